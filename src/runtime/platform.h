@@ -8,6 +8,13 @@
 
 namespace rt {
 
+// Brings up what the user-interface thread needs of the platform, before anything else of the
+// run (OLE on Windows).
+void EnterPlatform();
+// Lets go of what the platform holds for the program at the orderly end: the libraries bound by
+// name, OLE.
+void LeavePlatform();
+
 // Works out the program folder from `programPath` (the running executable's own path when
 // empty): the folder part, without a trailing separator, empty for a path without one. Makes
 // it the working directory. False when the executable's own path cannot be read.

@@ -79,8 +79,8 @@ TEST_F(DesktopTest, ConvertsTwoPicturesToPngEndToEnd) {
 
   EXPECT_THAT(FileNames(out), ElementsAre("1.png", "2.png"));
   for (std::size_t entry = 0; entry < pictures.size(); ++entry) {
-    const rt::picture::Bitmap expected = DecodeFile(pictures[entry]);
-    const rt::picture::Bitmap converted =
+    const testing_support::Decoded expected = DecodeFile(pictures[entry]);
+    const testing_support::Decoded converted =
         DecodeFile(out + "/" + std::to_string(entry + 1) + ".png");
     ASSERT_GT(expected.width, 0U);
     EXPECT_EQ(converted.width, expected.width);
@@ -158,7 +158,7 @@ TEST_F(DesktopTest, ScreenshotsOfTheMainWindowTheSettingsAndTheEndMessage) {
 
   EXPECT_THAT(saved, ElementsAre("main-window", "settings-window", "end-message"));
   for (const std::string& name : saved) {
-    const rt::picture::Bitmap shot =
+    const testing_support::Decoded shot =
         DecodeFile(std::string(PICBATCH_SCREENSHOTS) + "/" + name + ".png");
     EXPECT_GT(shot.width, 100U) << name;
     EXPECT_GT(shot.height, 50U) << name;

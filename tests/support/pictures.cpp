@@ -41,13 +41,7 @@ rt::Bytes MakeBmp24(std::uint32_t width, std::uint32_t height, std::uint8_t seed
   return bmp;
 }
 
-rt::picture::Bitmap Decode(const rt::Bytes& file) {
-  rt::picture::Bitmap bitmap;
-  rt::picture::DecodePicture(file, bitmap);
-  return bitmap;
-}
-
-rt::picture::Bitmap DecodeFile(const std::string& path) {
+Decoded DecodeFile(const std::string& path) {
   return Decode(rt::ReadWholeFile(path));
 }
 

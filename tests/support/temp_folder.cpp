@@ -1,22 +1,42 @@
 #include "support/temp_folder.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
 
+#include "runtime/path.h"
+
 namespace testing_support {
+namespace {
+
+// A name no other test, in this process or another, has taken: create_directory fails on a
+// name that exists, so a clash only means another try.
+std::filesystem::path MakeUniqueFolder() {
+  static std::atomic<unsigned> made{0};
+  const auto clock =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() /
+        ("picbatch-test-" + std::to_string(clock) + "-" + std::to_string(made++));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      return candidate;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary folder");
+}
+
+}  // namespace
 
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "picbatch-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  path_ = pattern;
+  // The platform's own spelling, separators included, as the program builds its paths.
+  path_ = MakeUniqueFolder().make_preferred().string();
 }
 
 TempFolder::~TempFolder() {
@@ -25,13 +45,15 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::File(std::string_view name) const {
-  return path_ + "/" + std::string(name);
+  return path_ + rt::kPathSeparator + std::string(name);
 }
 
 WorkingFolderGuard::WorkingFolderGuard() : saved_(WorkingFolder()) {}
 
 WorkingFolderGuard::~WorkingFolderGuard() {
-  if (::chdir(saved_.c_str()) != 0) {
+  std::error_code error;
+  std::filesystem::current_path(saved_, error);
+  if (error) {
     std::abort();
   }
 }

@@ -14,7 +14,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& Path() const { return path_; }
-  // The folder's path followed by "/" and `name`.
+  // The folder's path followed by the path separator and `name`.
   std::string File(std::string_view name) const;
 
  private:

@@ -24,6 +24,7 @@ int RunProcess(ProgramEntry entry) {
   // Memory that cannot be obtained is a fault the program cannot go on from.
   std::set_new_handler([] { ShowFatalErrorAndExit("memory cannot be obtained"); });
 
+  EnterPlatform();
   if (!EnterProgramFolder(seam::ProgramPath(), state.programFolder)) {
     ShowFatalErrorAndExit("the program's own path cannot be read");
   }
@@ -46,6 +47,7 @@ int RunProcess(ProgramEntry entry) {
   }
   state.windows.clear();
   backend::StopGui();
+  LeavePlatform();
   return 0;
 }
 

@@ -40,6 +40,10 @@ bool SetWorkingFolder(const std::string& folder) {
 
 }  // namespace
 
+void EnterPlatform() {}
+
+void LeavePlatform() {}
+
 bool EnterProgramFolder(std::string programPath, std::string& programFolder) {
   if (programPath.empty() && !ReadOwnExecutablePath(programPath)) {
     return false;

@@ -1,0 +1,82 @@
+// The program's own path and folder on Windows, OLE for the user-interface thread, the bound
+// libraries, and the fatal report's trace.
+#include "runtime/platform.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "runtime/win32/dynamic_calls.h"
+
+namespace rt {
+namespace {
+
+// The full path of the running executable, read into 260 bytes as the program always did;
+// a longer path is read again into room enough for any path.
+bool ReadOwnExecutablePath(std::string& path) {
+  for (const DWORD room : {DWORD{MAX_PATH}, DWORD{32768}}) {
+    std::string buffer(room, '\0');
+    const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), room);
+    if (length == 0) {
+      return false;
+    }
+    if (length < room) {
+      buffer.resize(length);
+      path = std::move(buffer);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Everything before the last separator; a 0x5C byte that is the second byte of a double-byte
+// character of the system's code page is no separator.
+std::string FolderOfProgramPath(const std::string& programPath) {
+  std::size_t separator = std::string::npos;
+  for (std::size_t at = 0; at < programPath.size(); ++at) {
+    const auto byte = static_cast<BYTE>(programPath[at]);
+    if (::IsDBCSLeadByte(byte) != FALSE && at + 1 < programPath.size()) {
+      ++at;  // the trail byte
+    } else if (byte == '\\' || byte == '/') {
+      separator = at;
+    }
+  }
+  return separator == std::string::npos ? std::string() : programPath.substr(0, separator);
+}
+
+}  // namespace
+
+void EnterPlatform() {
+  win32::dll::OleInitialize(nullptr);
+}
+
+void LeavePlatform() {
+  win32::dll::OleUninitialize();
+  win32::dll::ReleaseLibraries();
+}
+
+bool EnterProgramFolder(std::string programPath, std::string& programFolder) {
+  if (programPath.empty() && !ReadOwnExecutablePath(programPath)) {
+    return false;
+  }
+  programFolder = FolderOfProgramPath(programPath);
+  // A bare drive such as "D:" makes that drive the current one.
+  if (!programFolder.empty()) {
+    ::SetCurrentDirectoryA(programFolder.c_str());
+  }
+  return true;
+}
+
+void WriteFatalReport(std::string_view fault) {
+  // The message box is the report; a console or a log that started the program reads it too.
+  std::fprintf(stderr, "picbatch: fatal error: %.*s\n", static_cast<int>(fault.size()),
+               fault.data());
+  std::fflush(stderr);
+}
+
+std::string ChosenFolderText(std::string folder) {
+  return folder;
+}
+
+}  // namespace rt

@@ -1,0 +1,15 @@
+// Texts as Windows shows them: the program's own captions and messages are UTF-8, paths and
+// configuration values are in the system's code page, and the wide API shows both right
+// whatever that code page is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt::win32 {
+
+std::wstring WideFromUtf8(std::string_view text);
+std::wstring WideFromSystem(std::string_view text);
+std::string SystemFromWide(std::wstring_view text);
+
+}  // namespace rt::win32
