@@ -42,4 +42,12 @@ std::string SystemFromWide(std::wstring_view text) {
   return narrow;
 }
 
+std::wstring ResourceName(std::string_view name) {
+  std::wstring resource;
+  for (const char letter : name) {
+    resource += letter == '-' ? L'_' : static_cast<wchar_t>(letter);
+  }
+  return resource;
+}
+
 }  // namespace rt::win32

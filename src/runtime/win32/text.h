@@ -12,4 +12,8 @@ std::wstring WideFromUtf8(std::string_view text);
 std::wstring WideFromSystem(std::string_view text);
 std::string SystemFromWide(std::wstring_view text);
 
+// The name of the program's resource that a window description names: "toolbar-strip" is
+// TOOLBAR_STRIP, since a resource script takes no "-" in a name.
+std::wstring ResourceName(std::string_view name);
+
 }  // namespace rt::win32
