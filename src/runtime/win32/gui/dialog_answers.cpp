@@ -1,5 +1,7 @@
 #include "runtime/win32/gui/dialog_answers.h"
 
+#include <shlobj.h>
+
 #include <array>
 #include <string>
 
@@ -23,16 +25,8 @@ BOOL CALLBACK TakeOpenDialog(HWND window, LPARAM found) {
   return TRUE;
 }
 
-BOOL CALLBACK TakeEditField(HWND window, LPARAM found) {
-  if (IsClass(window, L"Edit") && ::IsWindowVisible(window) != FALSE) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The field a person types a file or folder name into: the file dialog's name box, or the
-// folder chooser's edit field; null for a message box.
+// The field a person types a file name into: the file dialog's name box; null for a message
+// box.
 HWND NameField(HWND dialog) {
   constexpr int kFileNameBox = 0x47C;   // the file dialog's name combo box (cmb13)
   constexpr int kFileNameEdit = 0x480;  // its older single-line edit (edt1)
@@ -41,9 +35,32 @@ HWND NameField(HWND dialog) {
       return field;
     }
   }
-  HWND edit = nullptr;
-  ::EnumChildWindows(dialog, TakeEditField, reinterpret_cast<LPARAM>(&edit));
-  return edit;
+  return nullptr;
+}
+
+// The folder chooser: a person picks the folder in its tree. The path goes to the dialog in
+// memory of the dialog's own process, since the chooser may run in another one.
+bool SelectFolderInTree(HWND dialog, std::wstring_view folder) {
+  if (::FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr) == nullptr) {
+    return false;
+  }
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(dialog, &processId);
+  const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+  if (process == nullptr) {
+    return false;
+  }
+  const std::wstring path(folder);
+  const std::size_t bytes = (path.size() + 1) * sizeof(wchar_t);
+  void* const remote = ::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+  if (remote != nullptr) {
+    if (::WriteProcessMemory(process, remote, path.c_str(), bytes, nullptr) != FALSE) {
+      ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
+    }
+    ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  ::CloseHandle(process);
+  return true;
 }
 
 }  // namespace
@@ -56,7 +73,9 @@ HWND FindOpenDialog(DWORD thread) {
 
 void AnswerOpenDialog(HWND dialog, bool confirm, std::wstring_view text) {
   if (confirm && !text.empty()) {
-    if (const HWND field = NameField(dialog); field != nullptr) {
+    if (SelectFolderInTree(dialog, text)) {
+      // The folder's name field follows the tree's selection.
+    } else if (const HWND field = NameField(dialog); field != nullptr) {
       const std::wstring typed(text);
       ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
     }

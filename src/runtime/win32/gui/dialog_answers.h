@@ -13,8 +13,8 @@ namespace rt::win32gui {
 // takes input now; null when none is open.
 HWND FindOpenDialog(DWORD thread);
 
-// Closes `dialog` as its OK button would, with `text` typed into its file or folder field
-// first when it has one, or as its Cancel button would.
+// Closes `dialog` as its OK button would, with the file `text` typed into its name field or
+// the folder `text` picked in its tree first, or as its Cancel button would.
 void AnswerOpenDialog(HWND dialog, bool confirm, std::wstring_view text);
 
 }  // namespace rt::win32gui

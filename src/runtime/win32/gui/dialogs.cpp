@@ -61,7 +61,7 @@ backend::DialogResult ChooseFolder(const backend::DialogRequest& request) {
   browse.hwndOwner = Owner();
   browse.pszDisplayName = displayName.data();
   browse.lpszTitle = prompt.c_str();
-  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX;
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE | BIF_NONEWFOLDERBUTTON;
   LPITEMIDLIST const chosen = win32::dll::SHBrowseForFolderW(&browse);
   if (chosen == nullptr) {
     return {};

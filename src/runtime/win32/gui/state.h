@@ -3,6 +3,8 @@
 #pragma once
 
 #include <windows.h>
+// windows.h first: the headers below rely on its types.
+#include <commctrl.h>
 
 #include <deque>
 #include <functional>

@@ -1,0 +1,163 @@
+// The real picbatch.exe, started as a person starts it and used through its windows from this
+// process: a whole conversion, and the fatal report when gdiplus.dll cannot be bound.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "end_to_end/person_at_the_screen.h"
+#include "end_to_end/screenshot.h"
+#include "runtime/path.h"
+#include "support/pictures.h"
+#include "support/temp_folder.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using end_to_end::PersonAtTheScreen;
+using testing_support::ReadWholeFile;
+using testing_support::TempFolder;
+using testing_support::WriteWholeFile;
+
+const std::wstring kMainTitle = L"墨岚图片格式批量转换器";
+const std::wstring kSettingsTitle = L"转换设置";
+
+// "配置", "保存目录" and "转换格式" in GBK, as they stand in config.ini.
+const std::string kSection = "\xC5\xE4\xD6\xC3";
+const std::string kSaveFolderKey = "\xB1\xA3\xB4\xE6\xC4\xBF\xC2\xBC";
+const std::string kFormatCodeKey = "\xD7\xAA\xBB\xBB\xB8\xF1\xCA\xBD";
+
+std::wstring Wide(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  const int units = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                          wide.data(), static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(units));
+  return wide;
+}
+
+// Wine binds no gdiplus.dll for a program of this name while this lives, as a system without
+// the library would.
+class GdiplusDisabledFor {
+ public:
+  explicit GdiplusDisabledFor(const std::wstring& program)
+      : key_(L"Software\\Wine\\AppDefaults\\" + program + L"\\DllOverrides") {
+    HKEY overrides = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                          &overrides, nullptr) == ERROR_SUCCESS) {
+      const wchar_t disabled[] = L"";
+      ::RegSetValueExW(overrides, L"gdiplus", 0, REG_SZ, reinterpret_cast<const BYTE*>(disabled),
+                       sizeof disabled);
+      ::RegCloseKey(overrides);
+    }
+  }
+  ~GdiplusDisabledFor() { ::RegDeleteKeyW(HKEY_CURRENT_USER, key_.c_str()); }
+  GdiplusDisabledFor(const GdiplusDisabledFor&) = delete;
+  GdiplusDisabledFor& operator=(const GdiplusDisabledFor&) = delete;
+
+ private:
+  std::wstring key_;
+};
+
+// A copy of the program in a folder of its own, where it keeps its config.ini.
+class EndToEndTest : public ::testing::Test {
+ protected:
+  EndToEndTest() {
+    EXPECT_NE(::CopyFileA(PICBATCH_EXE, program.c_str(), TRUE), FALSE) << PICBATCH_EXE;
+  }
+
+  std::string Picture(const std::string& name, std::uint32_t width, std::uint8_t seed) const {
+    const std::string path = pictures.File(name);
+    const rt::Bytes bmp = testing_support::MakeBmp24(width, 3, seed);
+    WriteWholeFile(path, std::string(bmp.begin(), bmp.end()));
+    return path;
+  }
+
+  TempFolder programFolder;
+  TempFolder pictures;
+  TempFolder out;
+  const std::string program = programFolder.File("picbatch.exe");
+};
+
+TEST_F(EndToEndTest, TwoPicturesBecomePngFilesAndTheSettingsAreStored) {
+  const std::string first = Picture("first.bmp", 4, 10);
+  const std::string second = Picture("second.bmp", 5, 90);
+  PersonAtTheScreen person(Wide(program), L"");
+  ASSERT_TRUE(person.Started());
+  const HWND main = person.WaitForWindow(kMainTitle);
+  ASSERT_NE(main, nullptr);
+
+  for (const std::string& picture : {first, second}) {
+    person.ClickToolbar(main, toolbar::kAddPicture);
+    const HWND dialog = person.WaitForDialog();
+    ASSERT_NE(dialog, nullptr) << "the file dialog";
+    person.Confirm(dialog, Wide(picture));
+  }
+  person.ClickToolbar(main, toolbar::kSaveFolder);
+  const HWND chooser = person.WaitForDialog();
+  ASSERT_NE(chooser, nullptr) << "the folder chooser";
+  person.Confirm(chooser, Wide(out.Path()));
+
+  EXPECT_TRUE(end_to_end::SaveScreenshot(main, "main-window"));
+
+  person.ClickToolbar(main, toolbar::kSettings);
+  const HWND settings = person.WaitForWindow(kSettingsTitle);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(end_to_end::SaveScreenshot(settings, "settings-window"));
+  person.Pick(settings, 4);  // "png"
+  person.Close(settings);
+
+  person.ClickToolbar(main, toolbar::kStartConversion);
+  const HWND end = person.WaitForDialog();
+  ASSERT_NE(end, nullptr) << "the end message";
+  EXPECT_EQ(PersonAtTheScreen::TextOf(end), L"信息：");
+  EXPECT_EQ(PersonAtTheScreen::MessageText(end), L"图片转换完毕!");
+  person.Confirm(end, L"");
+  person.Close(main);
+  EXPECT_EQ(person.ExitCode(), 0);
+
+  int number = 1;
+  for (const std::string& picture : {first, second}) {
+    const std::string output = out.File(std::to_string(number++) + ".png");
+    ASSERT_EQ(ReadWholeFile(output).substr(1, 3), "PNG") << output;
+    const testing_support::Decoded converted = testing_support::DecodeFile(output);
+    const testing_support::Decoded original = testing_support::DecodeFile(picture);
+    ASSERT_GT(original.width, 0U);
+    EXPECT_EQ(converted.width, original.width) << output;
+    EXPECT_EQ(converted.pixels, original.pixels) << output;
+  }
+  EXPECT_EQ(ReadWholeFile(programFolder.File("config.ini")),
+            "[" + kSection + "]\r\n" + kSaveFolderKey + "=" + out.Path() + "\r\n" +
+                kFormatCodeKey + "=5\r\n");
+}
+
+TEST_F(EndToEndTest, GdiplusThatCannotBeBoundEndsTheProgramWithTheFatalReport) {
+  const std::string picture = Picture("picture.bmp", 4, 0);
+  // Settings stored before: the run asks nothing, and the report must change nothing.
+  const std::string settings = "[" + kSection + "]\r\n" + kSaveFolderKey + "=" + out.Path() +
+                               "\r\n" + kFormatCodeKey + "=5\r\n";
+  WriteWholeFile(programFolder.File("config.ini"), settings);
+  const GdiplusDisabledFor disabled(L"picbatch.exe");
+  PersonAtTheScreen person(Wide(program), L"");
+  ASSERT_TRUE(person.Started());
+  const HWND main = person.WaitForWindow(kMainTitle);
+  ASSERT_NE(main, nullptr) << "gdiplus.dll is bound only at the first conversion";
+
+  person.ClickToolbar(main, toolbar::kAddPicture);
+  const HWND dialog = person.WaitForDialog();
+  ASSERT_NE(dialog, nullptr);
+  person.Confirm(dialog, Wide(picture));
+  person.ClickToolbar(main, toolbar::kStartConversion);
+
+  const HWND report = person.WaitForDialog();
+  ASSERT_NE(report, nullptr) << "the fatal report";
+  const std::wstring fault = PersonAtTheScreen::MessageText(report);
+  EXPECT_NE(fault.find(L"gdiplus.dll"), std::wstring::npos);
+  EXPECT_NE(fault.find(L"GdiplusStartup"), std::wstring::npos);
+  person.Confirm(report, L"");
+  EXPECT_EQ(person.ExitCode(), -1);
+  EXPECT_EQ(ReadWholeFile(programFolder.File("config.ini")), settings);
+  EXPECT_FALSE(testing_support::Exists(out.File("1.png")));
+}
+
+}  // namespace
