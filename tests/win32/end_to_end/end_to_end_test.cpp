@@ -1,7 +1,8 @@
 // The real picbatch.exe, started as a person starts it and used through its windows from this
 // process: a whole conversion, and the fatal report when gdiplus.dll cannot be bound.
 #include <windows.h>
-
+// windows.h first: the headers below rely on its types.
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +59,61 @@ class GdiplusDisabledFor {
  private:
   std::wstring key_;
 };
+
+// Programs started while this lives see a display scaled to `dpi` dots per inch (96 is 100%).
+class DisplayScale {
+ public:
+  explicit DisplayScale(DWORD dpi) {
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                          KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &desktop_,
+                          nullptr) != ERROR_SUCCESS) {
+      desktop_ = nullptr;
+      return;
+    }
+    DWORD size = sizeof before_;
+    hadBefore_ = ::RegQueryValueExW(desktop_, L"LogPixels", nullptr, nullptr,
+                                    reinterpret_cast<BYTE*>(&before_), &size) == ERROR_SUCCESS;
+    ::RegSetValueExW(desktop_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                     sizeof dpi);
+  }
+  ~DisplayScale() {
+    if (desktop_ == nullptr) {
+      return;
+    }
+    if (hadBefore_) {
+      ::RegSetValueExW(desktop_, L"LogPixels", 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&before_), sizeof before_);
+    } else {
+      ::RegDeleteValueW(desktop_, L"LogPixels");
+    }
+    ::RegCloseKey(desktop_);
+  }
+  DisplayScale(const DisplayScale&) = delete;
+  DisplayScale& operator=(const DisplayScale&) = delete;
+
+ private:
+  HKEY desktop_ = nullptr;
+  DWORD before_ = 0;
+  bool hadBefore_ = false;
+};
+
+RECT ScreenRectOf(HWND window) {
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  return rect;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+RECT ClientOnScreen(HWND window) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return client;
+}
 
 // A copy of the program in a folder of its own, where it keeps its config.ini.
 class EndToEndTest : public ::testing::Test {
@@ -127,8 +183,8 @@ TEST_F(EndToEndTest, TwoPicturesBecomePngFilesAndTheSettingsAreStored) {
     EXPECT_EQ(converted.pixels, original.pixels) << output;
   }
   EXPECT_EQ(ReadWholeFile(programFolder.File("config.ini")),
-            "[" + kSection + "]\r\n" + kSaveFolderKey + "=" + out.Path() + "\r\n" +
-                kFormatCodeKey + "=5\r\n");
+            "[" + kSection + "]\r\n" + kSaveFolderKey + "=" + out.Path() + "\r\n" + kFormatCodeKey +
+                "=5\r\n");
 }
 
 TEST_F(EndToEndTest, GdiplusThatCannotBeBoundEndsTheProgramWithTheFatalReport) {
@@ -158,6 +214,46 @@ TEST_F(EndToEndTest, GdiplusThatCannotBeBoundEndsTheProgramWithTheFatalReport) {
   EXPECT_EQ(person.ExitCode(), -1);
   EXPECT_EQ(ReadWholeFile(programFolder.File("config.ini")), settings);
   EXPECT_FALSE(testing_support::Exists(out.File("1.png")));
+}
+
+// At 100%, 150% and 200% the windows keep their layout, scaled: the toolbar in one row above
+// the list, every control inside its window. The screenshots show that nothing is cut. Esc
+// closes them.
+TEST_F(EndToEndTest, WindowsKeepTheirLayoutAtEveryDisplayScale) {
+  // Coordinates of the program's windows as the screen has them, whatever the scale.
+  ::SetProcessDPIAware();
+  for (const DWORD dpi : {96U, 144U, 192U}) {
+    const std::string scale = std::to_string(dpi * 100 / 96);
+    const DisplayScale scaled(dpi);
+    PersonAtTheScreen person(Wide(program), L"");
+    const HWND main = person.WaitForWindow(kMainTitle);
+    ASSERT_NE(main, nullptr) << scale;
+    const HWND toolbar = ::FindWindowExW(main, nullptr, L"ToolbarWindow32", nullptr);
+    const HWND list = ::FindWindowExW(main, nullptr, L"ListBox", nullptr);
+    EXPECT_EQ(::SendMessageW(toolbar, TB_GETROWS, 0, 0), 1) << scale;
+    EXPECT_LE(ScreenRectOf(toolbar).bottom, ScreenRectOf(list).top) << scale;
+    EXPECT_TRUE(Inside(ScreenRectOf(list), ClientOnScreen(main))) << scale;
+    // The list starts at 56 design pixels below the client area's top.
+    EXPECT_EQ(ScreenRectOf(list).top - ClientOnScreen(main).top,
+              ::MulDiv(56, static_cast<int>(dpi), 96))
+        << scale;
+    EXPECT_TRUE(end_to_end::SaveScreenshot(main, "main-window-" + scale)) << scale;
+
+    person.ClickToolbar(main, toolbar::kSettings);
+    const HWND settings = person.WaitForWindow(kSettingsTitle);
+    ASSERT_NE(settings, nullptr) << scale;
+    const HWND label = ::FindWindowExW(settings, nullptr, L"Static", nullptr);
+    const HWND dropDown = ::FindWindowExW(settings, nullptr, L"ComboBox", nullptr);
+    EXPECT_TRUE(Inside(ScreenRectOf(label), ClientOnScreen(settings))) << scale;
+    EXPECT_TRUE(Inside(ScreenRectOf(dropDown), ClientOnScreen(settings))) << scale;
+    EXPECT_LE(ScreenRectOf(label).right, ScreenRectOf(dropDown).left) << scale;
+    EXPECT_TRUE(end_to_end::SaveScreenshot(settings, "settings-window-" + scale)) << scale;
+    // Esc closes each window whichever control has the focus, the settings window first.
+    person.PressEscape(dropDown);
+    ASSERT_NE(person.WaitForWindowGone(settings), nullptr) << scale;
+    person.PressEscape(list);
+    EXPECT_EQ(person.ExitCode(), 0) << scale;
+  }
 }
 
 }  // namespace

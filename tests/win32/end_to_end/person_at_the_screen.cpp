@@ -111,11 +111,22 @@ void PersonAtTheScreen::Pick(HWND window, int item) const {
 void PersonAtTheScreen::Confirm(HWND dialog, const std::wstring& text) const {
   rt::win32gui::AnswerOpenDialog(dialog, true, text);
   // The dialog is gone once the program took the answer.
-  Poll(patience, [&] { return ::IsWindow(dialog) == FALSE ? dialog : nullptr; });
+  WaitForWindowGone(dialog);
 }
 
 void PersonAtTheScreen::Close(HWND window) const {
   ::PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+void PersonAtTheScreen::PressEscape(HWND control) const {
+  const UINT scanCode = ::MapVirtualKeyW(VK_ESCAPE, MAPVK_VK_TO_VSC);
+  ::PostMessageW(control, WM_KEYDOWN, VK_ESCAPE, static_cast<LPARAM>(1U | (scanCode << 16U)));
+  ::PostMessageW(control, WM_KEYUP, VK_ESCAPE,
+                 static_cast<LPARAM>(1U | (scanCode << 16U) | (3U << 30U)));
+}
+
+HWND PersonAtTheScreen::WaitForWindowGone(HWND window) const {
+  return Poll(patience, [&] { return ::IsWindow(window) == FALSE ? window : nullptr; });
 }
 
 long PersonAtTheScreen::ExitCode() const {

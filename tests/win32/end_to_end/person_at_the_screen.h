@@ -32,6 +32,10 @@ class PersonAtTheScreen {
   // Types `text` into the dialog's name field and presses OK; an empty text only presses OK.
   void Confirm(HWND dialog, const std::wstring& text) const;
   void Close(HWND window) const;
+  // Presses Esc while `control` has the focus.
+  void PressEscape(HWND control) const;
+  // `window` once it is gone; null when it is still there after `patience`.
+  HWND WaitForWindowGone(HWND window) const;
 
   // The exit code once the process has ended; -2 when it has not ended within `patience`.
   long ExitCode() const;

@@ -52,8 +52,8 @@ rt::Bytes GrabScreen(const RECT& area) {
   bmp.resize(pixelsAt + pixelBytes);
   BITMAPINFO info{};
   info.bmiHeader = header;
-  const int rows = ::GetDIBits(memory, picture, 0, static_cast<UINT>(height),
-                               bmp.data() + pixelsAt, &info, DIB_RGB_COLORS);
+  const int rows = ::GetDIBits(memory, picture, 0, static_cast<UINT>(height), bmp.data() + pixelsAt,
+                               &info, DIB_RGB_COLORS);
   ::DeleteObject(picture);
   ::DeleteDC(memory);
   ::ReleaseDC(nullptr, screen);

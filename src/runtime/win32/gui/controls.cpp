@@ -91,6 +91,29 @@ HIMAGELIST LoadPictureStrip(std::string_view name) {
   return pictures;
 }
 
+// The toolbar's height follows its buttons, but it never reaches into the control below it (the
+// picture list, placed by design): the buttons give up the spare room below their captions.
+void KeepAboveTheOtherControls(const backend::NativeWindow& window, std::size_t index,
+                               HWND toolbar) {
+  int room = Scaled(window.description->outerSize.height);
+  for (std::size_t other = 0; other < window.description->controls.size(); ++other) {
+    const ControlDescription& control = window.description->controls[other];
+    if (other != index && control.visible) {
+      room = std::min(room, Scaled(control.place.top));
+    }
+  }
+  RECT shown{};
+  ::GetWindowRect(toolbar, &shown);
+  const int excess = (shown.bottom - shown.top) - room;
+  if (excess <= 0) {
+    return;
+  }
+  const auto button = static_cast<DWORD>(::SendMessageW(toolbar, TB_GETBUTTONSIZE, 0, 0));
+  const int height = std::max(0, static_cast<int>(HIWORD(button)) - excess);
+  ::SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(LOWORD(button), height));
+  ::SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
+}
+
 HWND MakeToolbar(backend::NativeWindow& window, std::size_t index) {
   const ControlDescription& description = window.description->controls[index];
   // Along the top edge, as wide as the window, as high as its buttons; flat, captions below
@@ -130,6 +153,7 @@ HWND MakeToolbar(backend::NativeWindow& window, std::size_t index) {
   }
   ::SendMessageW(toolbar, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
   ::SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
+  KeepAboveTheOtherControls(window, index, toolbar);
   return toolbar;
 }
 
