@@ -58,10 +58,10 @@ FARPROC Bind(Call call);
 void ReleaseLibraries();
 
 // One function per bound call, with the declaration's parameters and result.
-#define PICBATCH_CALL_FUNCTION(name, declaration)                                 \
-  template <typename... Arguments>                                                \
-  auto name(Arguments... arguments) {                                             \
-    return std::bit_cast<decltype(&declaration)>(Bind(Call::name))(arguments...); \
+#define PICBATCH_CALL_FUNCTION(name, declaration)                                   \
+  template <typename... Arguments>                                                  \
+  auto name(Arguments... arguments) {                                               \
+    return std::bit_cast<decltype(&(declaration))>(Bind(Call::name))(arguments...); \
   }
 PICBATCH_GDIPLUS_CALLS(PICBATCH_CALL_FUNCTION)
 PICBATCH_OLE32_CALLS(PICBATCH_CALL_FUNCTION)

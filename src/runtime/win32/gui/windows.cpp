@@ -82,7 +82,7 @@ void SetIcons(HWND window, std::string_view name) {
     const int pixels = ::GetSystemMetrics(metric);
     const HANDLE icon =
         ::LoadImageW(TheState().instance, resource.c_str(), IMAGE_ICON, pixels, pixels, LR_SHARED);
-    ::SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));
+    ::SendMessageW(window, WM_SETICON, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(icon));
   }
 }
 
