@@ -160,8 +160,21 @@ TEST_F(EndToEndTest, TwoPicturesBecomePngFilesAndTheSettingsAreStored) {
   const HWND settings = person.WaitForWindow(kSettingsTitle);
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(end_to_end::SaveScreenshot(settings, "settings-window"));
+  // The settings window is modal over the main window, owned by a hidden window of the
+  // program's runtime and so without a taskbar button of its own.
+  EXPECT_EQ(::IsWindowEnabled(main), FALSE);
+  const HWND owner = ::GetWindow(settings, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_NE(owner, main);
+  EXPECT_EQ(::IsWindowVisible(owner), FALSE);
+  EXPECT_EQ(::GetWindowThreadProcessId(owner, nullptr), ::GetWindowThreadProcessId(main, nullptr));
+  EXPECT_EQ(::GetWindowLongW(settings, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_EQ(::GetWindow(main, GW_OWNER), nullptr);
+  EXPECT_NE(::GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
   person.Pick(settings, 4);  // "png"
   person.Close(settings);
+  ASSERT_NE(person.WaitForWindowGone(settings), nullptr);
+  EXPECT_NE(::IsWindowEnabled(main), FALSE) << "enabled again once the settings window closed";
 
   person.ClickToolbar(main, toolbar::kStartConversion);
   const HWND end = person.WaitForDialog();
