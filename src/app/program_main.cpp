@@ -5,6 +5,7 @@
 #include "runtime/process.h"
 #include "state/app_state.h"
 #include "ui/main_window.h"
+#include "ui/picture_list_commands.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ void StartUp() {
   // The creation handler loads the configuration before the window is first shown. A window
   // that cannot be created leaves no window, and the message loop then ends at once.
   rt::LoadWindow(MainWindow);
+  // Files and folders named on the command line ("Open with") start in the list.
+  AddPaths(rt::ProgramArguments());
 }
 
 void ReleaseAppState() {

@@ -14,6 +14,8 @@ Bytes ReadWholeFile(const std::string& path);
 
 // True when a file or a folder of exactly this name exists (a dangling link counts too).
 bool FileExists(const std::string& path);
+// True when `path` names a folder (a link to one counts).
+bool FolderExists(const std::string& path);
 
 enum class NewFileResult { Written, NameTaken, Failed };
 

@@ -20,6 +20,9 @@ void LeavePlatform();
 // it the working directory. False when the executable's own path cannot be read.
 bool EnterProgramFolder(std::string programPath, std::string& programFolder);
 
+// `path` made absolute against the working directory as it is now; an absolute path as it is.
+std::string AbsolutePath(std::string path);
+
 // Writes the fatal error report where the platform keeps such reports (standard error on Linux).
 void WriteFatalReport(std::string_view fault);
 

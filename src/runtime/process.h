@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -14,7 +15,11 @@ using ExitRoutine = void (*)();
 // the window descriptions are made ready), calls `entry` once, then ends in order: the exit
 // routine runs once and the runtime lets go of what it holds. Returns the process exit code.
 // When the initialisation fails the fatal error report ends the process before `entry` runs.
-int RunProcess(ProgramEntry entry);
+// `arguments` are the command line's, the program's own name left out.
+int RunProcess(ProgramEntry entry, std::vector<std::string> arguments = {});
+
+// The command line's arguments of this run, in order (paths in the system's code page).
+std::vector<std::string> ProgramArguments();
 
 // Remembers `routine`, in place of any earlier one, to be run at the orderly end.
 void RegisterExitRoutine(ExitRoutine routine);

@@ -5,12 +5,16 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
 using Handler = void (*)();
 using ToolbarClickHandler = void (*)(int index);
+// Files and folders dropped onto a window, by path in the system's code page, in drop order.
+using PathsDroppedHandler = void (*)(const std::vector<std::string>& paths);
 
 struct Size {
   int width = 0;
@@ -78,6 +82,7 @@ struct WindowDescription {
   SystemFont font = SystemFont::DefaultGui;  // for the window and all its controls
   std::string_view icon;                     // the window's icon, by name; none when empty
   Handler onCreated = nullptr;  // runs after the controls exist and before the first show
+  PathsDroppedHandler onPathsDropped = nullptr;  // none: the window takes no drops
   std::span<const ControlDescription> controls;  // created in this order
 };
 

@@ -157,6 +157,7 @@ inline constexpr rt::WindowDescription MainWindow{
     .font = rt::SystemFont::DefaultGui,
     .icon = "picbatch",
     .onCreated = OnMainWindowCreated,
+    .onPathsDropped = AddPaths,
     .controls = main_window::kControls,
 };
 

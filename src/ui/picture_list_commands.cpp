@@ -1,12 +1,14 @@
 #include "ui/picture_list_commands.h"
 
 #include <string>
+#include <vector>
 
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/files.h"
 #include "runtime/gui.h"
 #include "runtime/path.h"
+#include "runtime/platform.h"
 #include "state/app_state.h"
 #include "state/config_file.h"
 #include "ui/main_window.h"
@@ -44,6 +46,25 @@ void ImportFolder() {
   if (folder.empty()) {
     return;
   }
+  ImportFolderAt(folder);
+}
+
+void AddPaths(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    // A folder's import lets messages run, and the main window may be closed meanwhile.
+    if (!rt::ControlExists(列表框1)) {
+      return;
+    }
+    if (rt::FolderExists(path)) {
+      ImportFolderAt(rt::ChosenFolderText(path));
+      continue;
+    }
+    const int position = rt::ListAddText(列表框1, path);
+    rt::ListSetSelection(列表框1, position);
+  }
+}
+
+void ImportFolderAt(const std::string& folder) {
   // The separator goes in even after the root folder, which already ends in one.
   const std::string prefix = folder + rt::kPathSeparator;
   OpenSearch search;

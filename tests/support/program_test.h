@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/program_main.h"
 #include "runtime/person/person.h"
@@ -23,10 +25,13 @@ class ProgramTest : public ProgramFolderTest {
 
   int RunProgram(rt::person::Setup setup) {
     rt::person::Prepare(std::move(setup));
-    const int exitCode = rt::RunProcess(ProgramMain);
+    const int exitCode = rt::RunProcess(ProgramMain, arguments);
     EXPECT_EQ(rt::person::ScriptProblem(), "");
     return exitCode;
   }
+
+  // The command line the program is started with, its own name left out.
+  std::vector<std::string> arguments;
 };
 
 }  // namespace testing_support

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/window_description.h"
 
@@ -103,10 +104,11 @@ void PostIdleTask(std::function<void()> task);
 // Plays one input of the user through the native window, as the toolkit would deliver it, so
 // that it reaches the core through core/user_input.h. Only the scripted user calls this.
 struct SimulatedInput {
-  enum class Kind { Close, ToolbarClick, Pick, SelectRow };
+  enum class Kind { Close, ToolbarClick, Pick, SelectRow, Drop };
   Kind kind = Kind::Close;
   std::size_t control = 0;
   int position = 0;
+  std::vector<std::string> paths;  // Drop: the dropped files and folders, in order
 };
 void SimulateInput(NativeWindow* window, const SimulatedInput& input);
 

@@ -34,6 +34,8 @@ namespace rt {
   X(Select, Number, "select ")                             \
   X(IgnoredSelect, Number, "ignored select ")              \
   X(IgnoredClose, Text, "ignored close ")                  \
+  X(Drop, Number, "drop ")                                 \
+  X(IgnoredDrop, Number, "ignored drop ")                  \
   X(FileDialogAt, Quoted, "file dialog at ")               \
   X(FileDialogCancelled, Nothing, "file dialog cancelled") \
   X(FileDialogChose, Text, "file dialog chose ")           \

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/seam.h"
 #include "runtime/core/state.h"
@@ -16,15 +18,20 @@ namespace rt {
 using core::Record;
 using core::TheState;
 
-int RunProcess(ProgramEntry entry) {
+int RunProcess(ProgramEntry entry, std::vector<std::string> arguments) {
   // A run starts from nothing, so that runs in one test process stay apart.
   core::State& state = TheState();
   state = core::State{};
+  state.arguments = std::move(arguments);
   seam::RunBegins();
   // Memory that cannot be obtained is a fault the program cannot go on from.
   std::set_new_handler([] { ShowFatalErrorAndExit("memory cannot be obtained"); });
 
   EnterPlatform();
+  // Paths on the command line mean the folder the program was started in, which it leaves now.
+  for (std::string& argument : state.arguments) {
+    argument = AbsolutePath(std::move(argument));
+  }
   if (!EnterProgramFolder(seam::ProgramPath(), state.programFolder)) {
     ShowFatalErrorAndExit("the program's own path cannot be read");
   }
@@ -53,6 +60,10 @@ int RunProcess(ProgramEntry entry) {
 
 void RegisterExitRoutine(ExitRoutine routine) {
   TheState().exitRoutine = routine;
+}
+
+std::vector<std::string> ProgramArguments() {
+  return TheState().arguments;
 }
 
 std::string ProgramFolder() {

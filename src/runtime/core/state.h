@@ -37,6 +37,7 @@ struct State {
   std::vector<backend::DialogKind> openDialogs;  // innermost last
   ExitRoutine exitRoutine = nullptr;
   std::string programFolder;
+  std::vector<std::string> arguments;  // the command line's, the program's name left out
 };
 
 State& TheState();

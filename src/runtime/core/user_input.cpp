@@ -68,6 +68,15 @@ void RowSelected(ControlRef list, int row) {
   FindControl(list, ControlKind::ListBox)->selection = row;
 }
 
+void PathsDropped(const WindowDescription& window, const std::vector<std::string>& paths) {
+  if (!TakesInput(window) || window.onPathsDropped == nullptr || paths.empty()) {
+    Record(event::IgnoredDrop(static_cast<int>(paths.size())));
+    return;
+  }
+  Record(event::Drop(static_cast<int>(paths.size())));
+  window.onPathsDropped(paths);
+}
+
 bool CloseRequested(const WindowDescription& window) {
   if (!TakesInput(window)) {
     return false;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/core/backend.h"
 #include "runtime/core/event.h"
@@ -16,6 +17,8 @@ void ToolbarClicked(ControlRef toolbar, int entry);
 // The user picked `item`, the one already selected included; the selection moves first.
 void ItemPicked(ControlRef dropDown, int item);
 void RowSelected(ControlRef list, int row);
+// Files or folders dropped onto the window, by path, in the order the drop lists them.
+void PathsDropped(const WindowDescription& window, const std::vector<std::string>& paths);
 // The close button, the system menu, Alt+F4 or Esc. True when the window was destroyed; false
 // when it stays, as a disabled one does.
 bool CloseRequested(const WindowDescription& window);

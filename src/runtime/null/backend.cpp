@@ -135,6 +135,9 @@ void SimulateInput(NativeWindow* window, const SimulatedInput& input) {
     case SimulatedInput::Kind::SelectRow:
       core::RowSelected(control, input.position);
       return;
+    case SimulatedInput::Kind::Drop:
+      core::PathsDropped(description, input.paths);
+      return;
   }
 }
 

@@ -37,6 +37,14 @@ void Perform(const UserAction& action) {
       backend::SimulateInput(core::NativeWindowOf(*action.window),
                              {.kind = SimulatedInput::Kind::Close});
       return;
+    case Kind::Drop:
+      if (!core::TakesInput(*action.window)) {
+        Write(event::IgnoredDrop(static_cast<int>(action.paths.size())));
+        return;
+      }
+      backend::SimulateInput(core::NativeWindowOf(*action.window),
+                             {.kind = SimulatedInput::Kind::Drop, .paths = action.paths});
+      return;
     case Kind::Do:
     case Kind::Look:
       action.handler();

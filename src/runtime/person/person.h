@@ -39,12 +39,14 @@ struct UserAction {
     ChooseFolder,  // confirms `text` in the folder chooser
     Cancel,        // cancels the file dialog or the folder chooser
     CloseMessage,  // presses OK in the message box
+    Drop,          // drops the files and folders `paths` onto `window`
   };
   Kind kind = Kind::Idle;
   const WindowDescription* window = nullptr;
   ControlRef control;
   int position = 0;
   std::string text;
+  std::vector<std::string> paths;
   std::function<void()> handler;
 };
 
@@ -65,6 +67,7 @@ class Script {
   Script& ChooseFolder(std::string path);
   Script& Cancel();
   Script& CloseMessage();
+  Script& Drop(const WindowDescription& window, std::vector<std::string> paths);
 
   const std::vector<UserAction>& Actions() const { return actions_; }
 

@@ -60,4 +60,8 @@ Script& Script::CloseMessage() {
   return Add({.kind = UserAction::Kind::CloseMessage});
 }
 
+Script& Script::Drop(const WindowDescription& window, std::vector<std::string> paths) {
+  return Add({.kind = UserAction::Kind::Drop, .window = &window, .paths = std::move(paths)});
+}
+
 }  // namespace rt::person

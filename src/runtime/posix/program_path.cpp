@@ -53,6 +53,21 @@ bool EnterProgramFolder(std::string programPath, std::string& programFolder) {
   return true;
 }
 
+std::string AbsolutePath(std::string path) {
+  if (path.empty() || path.front() == kPathSeparator) {
+    return path;
+  }
+  std::array<char, 4096> working{};
+  if (::getcwd(working.data(), working.size()) == nullptr) {
+    return path;
+  }
+  std::string absolute = working.data();
+  if (absolute.back() != kPathSeparator) {
+    absolute.push_back(kPathSeparator);
+  }
+  return absolute + path;
+}
+
 void WriteFatalReport(std::string_view fault) {
   std::fprintf(stderr, "picbatch: fatal error: %.*s\n", static_cast<int>(fault.size()),
                fault.data());

@@ -15,6 +15,7 @@
 #include "runtime/qt/program_window.h"
 
 class QEventLoop;
+class QMimeData;
 
 namespace rt::backend {
 
@@ -52,6 +53,8 @@ Widget* MakeChild(QWidget* parent, Arguments&&... arguments) {
 }
 
 QColor ColourOf(Colour colour);
+// The local files and folders among dropped data, by path in the system's code page, in order.
+std::vector<std::string> LocalPaths(const QMimeData* dropped);
 QString ToQString(std::string_view utf8);
 std::string ToLocalBytes(const QString& text);  // a path in the system code page
 

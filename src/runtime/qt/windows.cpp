@@ -1,7 +1,12 @@
 // Windows of the Qt backend: built from their descriptions, shown, enabled, destroyed.
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QIcon>
+#include <QMimeData>
 #include <QShortcut>
+#include <QUrl>
 #include <algorithm>
 
 #include "runtime/core/user_input.h"
@@ -26,6 +31,20 @@ Qt::WindowFlags FlagsOf(const WindowDescription& description) {
 
 }  // namespace
 
+std::vector<std::string> LocalPaths(const QMimeData* dropped) {
+  std::vector<std::string> paths;
+  if (dropped == nullptr) {
+    return paths;
+  }
+  // Addresses that are no local file (a web page, a file on another machine) are left out.
+  for (const QUrl& url : dropped->urls()) {
+    if (url.isLocalFile()) {
+      paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+  }
+  return paths;
+}
+
 ProgramWindow::ProgramWindow(const WindowDescription& description)
     : QWidget(nullptr, FlagsOf(description)), description_(description) {
   setWindowTitle(ToQString(description.title));
@@ -45,11 +64,37 @@ ProgramWindow::ProgramWindow(const WindowDescription& description)
     colours.setColor(QPalette::Window, ColourOf(description.background));
     setPalette(colours);
   }
+  setAcceptDrops(description.onPathsDropped != nullptr);
   if (description.escCloses) {
     auto* const esc = MakeChild<QShortcut>(this, QKeySequence(Qt::Key_Escape));
     esc->setContext(Qt::WindowShortcut);
     QObject::connect(esc, &QShortcut::activated, this, &QWidget::close);
   }
+}
+
+void ProgramWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalPaths(event->mimeData()).empty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void ProgramWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (!LocalPaths(event->mimeData()).empty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void ProgramWindow::dropEvent(QDropEvent* event) {
+  TakeDrop(event);
+}
+
+void ProgramWindow::TakeDrop(QDropEvent* event) {
+  const std::vector<std::string> paths = LocalPaths(event->mimeData());
+  if (paths.empty()) {
+    return;
+  }
+  event->acceptProposedAction();
+  core::PathsDropped(description_, paths);
 }
 
 void ProgramWindow::closeEvent(QCloseEvent* event) {

@@ -34,10 +34,13 @@
   X(GetHGlobalFromStream, ::GetHGlobalFromStream)   \
   X(CoTaskMemFree, ::CoTaskMemFree)
 
-#define PICBATCH_SHELL32_CALLS(X)             \
-  X(ShellExecuteA, ::ShellExecuteA)           \
-  X(SHBrowseForFolderW, ::SHBrowseForFolderW) \
-  X(SHGetPathFromIDListW, ::SHGetPathFromIDListW)
+#define PICBATCH_SHELL32_CALLS(X)                 \
+  X(ShellExecuteA, ::ShellExecuteA)               \
+  X(SHBrowseForFolderW, ::SHBrowseForFolderW)     \
+  X(SHGetPathFromIDListW, ::SHGetPathFromIDListW) \
+  X(DragAcceptFiles, ::DragAcceptFiles)           \
+  X(DragQueryFileW, ::DragQueryFileW)             \
+  X(DragFinish, ::DragFinish)
 
 namespace rt::win32::dll {
 

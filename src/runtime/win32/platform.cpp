@@ -68,6 +68,20 @@ bool EnterProgramFolder(std::string programPath, std::string& programFolder) {
   return true;
 }
 
+std::string AbsolutePath(std::string path) {
+  const DWORD room = path.empty() ? 0 : ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (room == 0) {
+    return path;
+  }
+  std::string absolute(room, '\0');
+  const DWORD length = ::GetFullPathNameA(path.c_str(), room, absolute.data(), nullptr);
+  if (length == 0 || length >= room) {
+    return path;
+  }
+  absolute.resize(length);
+  return absolute;
+}
+
 void WriteFatalReport(std::string_view fault) {
   // The message box is the report; a console or a log that started the program reads it too.
   std::fprintf(stderr, "picbatch: fatal error: %.*s\n", static_cast<int>(fault.size()),

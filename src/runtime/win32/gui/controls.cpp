@@ -3,8 +3,11 @@
 #include <windows.h>
 // windows.h first: the headers below rely on its types.
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,31 @@ void ControlCommand(backend::NativeWindow& window, WORD id, WORD code, HWND cont
   }
 }
 
+void SendDrop(HWND window, const std::vector<std::string>& paths) {
+  // What the shell hands a window on a drop: a DROPFILES header, then the wide paths, each
+  // ending in a zero, and one zero more.
+  std::wstring names;
+  for (const std::string& path : paths) {
+    names += win32::WideFromSystem(path);
+    names += L'\0';
+  }
+  names += L'\0';
+  const std::size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+  const HGLOBAL block = ::GlobalAlloc(GHND, bytes);
+  auto* const header = static_cast<DROPFILES*>(::GlobalLock(block));
+  if (header == nullptr) {
+    ::GlobalFree(block);
+    return;
+  }
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::memcpy(reinterpret_cast<std::uint8_t*>(header) + sizeof(DROPFILES), names.data(),
+              names.size() * sizeof(wchar_t));
+  ::GlobalUnlock(block);
+  // The window's DragFinish frees the block.
+  ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
 }  // namespace rt::win32gui
 
 namespace rt::backend {
@@ -257,6 +285,9 @@ void SimulateInput(NativeWindow* window, const SimulatedInput& input) {
   switch (input.kind) {
     case SimulatedInput::Kind::Close:
       ::SendMessageW(window->window, WM_CLOSE, 0, 0);
+      return;
+    case SimulatedInput::Kind::Drop:
+      win32gui::SendDrop(window->window, input.paths);
       return;
     case SimulatedInput::Kind::ToolbarClick:
       command(win32gui::kFirstToolbarCommand + input.position, BN_CLICKED);

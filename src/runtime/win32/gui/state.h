@@ -54,6 +54,8 @@ backend::NativeWindow* WindowOf(HWND handle);
 
 // Makes the native control `index` of `window`; null for the file dialog.
 HWND MakeControl(backend::NativeWindow& window, std::size_t index);
+// Drops `paths` onto `window` as the shell drops files.
+void SendDrop(HWND window, const std::vector<std::string>& paths);
 // Turns a WM_COMMAND of a control into the user's input for the core.
 void ControlCommand(backend::NativeWindow& window, WORD id, WORD code, HWND control);
 

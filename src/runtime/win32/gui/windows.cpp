@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "runtime/core/user_input.h"
+#include "runtime/win32/dynamic_calls.h"
 #include "runtime/win32/gui/state.h"
 #include "runtime/win32/text.h"
 
@@ -15,6 +17,21 @@ namespace rt::win32gui {
 namespace {
 
 constexpr wchar_t kProgramWindowClass[] = L"picbatch window";
+
+// Files and folders dropped from the shell, by path in the system's code page.
+void TakeDrop(const backend::NativeWindow& window, HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = win32::dll::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT file = 0; file < count; ++file) {
+    const UINT length = win32::dll::DragQueryFileW(drop, file, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    win32::dll::DragQueryFileW(drop, file, path.data(), length + 1);
+    path.resize(length);
+    paths.push_back(win32::SystemFromWide(path));
+  }
+  win32::dll::DragFinish(drop);
+  core::PathsDropped(*window.description, paths);
+}
 
 LRESULT CALLBACK ProgramWindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   backend::NativeWindow* const window =
@@ -26,6 +43,9 @@ LRESULT CALLBACK ProgramWindowProcedure(HWND handle, UINT message, WPARAM wParam
     case WM_CLOSE:
       // The core destroys the window, or keeps it when it takes no input now.
       core::CloseRequested(*window->description);
+      return 0;
+    case WM_DROPFILES:
+      TakeDrop(*window, reinterpret_cast<HDROP>(wParam));
       return 0;
     case WM_COMMAND:
       ControlCommand(*window, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -140,6 +160,9 @@ NativeWindow* MakeWindow(const WindowDescription& description, Point place) {
       win32gui::SetFont(control);
     }
     made->controls.push_back(control);
+  }
+  if (description.onPathsDropped != nullptr) {
+    win32::dll::DragAcceptFiles(made->window, TRUE);
   }
   // From here on the window's messages reach the core.
   ::SetWindowLongPtrW(made->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made.get()));
