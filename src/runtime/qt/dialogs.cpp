@@ -1,6 +1,8 @@
 // The file dialog, the folder chooser, the message box and the fatal report of the Qt backend.
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,10 +68,27 @@ DialogResult ChooseFolder(const DialogRequest& request) {
   return {true, ToLocalBytes(chooser.ChosenFolder())};
 }
 
+// A box as narrow as a short message would have its title cut to "…" by the window manager:
+// it is made wide enough for the title and the caption's buttons beside it.
+void KeepTitleWhole(QMessageBox& box) {
+  constexpr int kCaptionButtonsAndFrame = 160;
+  const int width =
+      box.fontMetrics().horizontalAdvance(box.windowTitle()) + kCaptionButtonsAndFrame;
+  auto* const grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) {
+    return;
+  }
+  // The layout owns the spacer.
+  // NOLINTNEXTLINE(cppcoreguidelines-owning-memory)
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 DialogResult ShowMessage(const DialogRequest& request) {
   QMessageBox box(QMessageBox::NoIcon, ToQString(request.title), ToQString(request.text),
                   QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
+  KeepTitleWhole(box);
   Execute(box, [&](bool /*confirm*/, std::string_view /*text*/) { box.done(QMessageBox::Ok); });
   return {.confirmed = true};
 }

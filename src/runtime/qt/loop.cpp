@@ -2,6 +2,8 @@
 // destroyed; Qt's own quit-on-last-window-closed is switched off.
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
 #include <cstdlib>
@@ -35,6 +37,14 @@ bool StartGui(std::string& fault) {
   static char* arguments[] = {programName, nullptr};
   TheState().application = std::make_unique<QApplication>(argumentCount, arguments);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The program's own texts are Chinese whatever the locale; the standard dialogs speak the
+  // system's language when Qt's translations for it are installed.
+  auto qtTexts = std::make_unique<QTranslator>();
+  if (qtTexts->load(QLocale::system(), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(qtTexts.get());
+    TheState().qtTexts = std::move(qtTexts);
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ using DialogCloser = std::function<void(bool confirm, std::string_view text)>;
 
 struct State {
   std::unique_ptr<QApplication> application;
+  // Qt's own texts (the standard dialogs' buttons and labels) in the system's language.
+  std::unique_ptr<QTranslator> qtTexts;
   std::vector<std::unique_ptr<backend::NativeWindow>> windows;
   std::vector<QEventLoop*> loops;     // the running waits, innermost last
   std::vector<DialogCloser> dialogs;  // the open dialogs, innermost last
