@@ -20,6 +20,13 @@ void LeavePlatform();
 // it the working directory. False when the executable's own path cannot be read.
 bool EnterProgramFolder(std::string programPath, std::string& programFolder);
 
+// The folder config.ini lives in, ending in a separator: `runFolder`, the program's own, wherever
+// the program may write there (a portable copy, a build folder, any folder on Windows);
+// otherwise, for an installed copy, the user's settings folder of the program
+// ($XDG_CONFIG_HOME/picbatch/ on Linux). With `forStore`, a settings folder that is missing is
+// made, so that the first store finds it.
+std::string SettingsFolder(const std::string& runFolder, bool forStore);
+
 // `path` made absolute against the working directory as it is now; an absolute path as it is.
 std::string AbsolutePath(std::string path);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/platform.h"
 #include "runtime/profile.h"
 #include "state/app_state.h"
 #include "state/text_to_integer.h"
@@ -29,7 +30,11 @@ std::string ReadValue(std::string_view key) {
 }  // namespace
 
 std::string ConfigFilePath() {
-  return AppState.runFolder + "config.ini";
+  return rt::SettingsFolder(AppState.runFolder, false) + "config.ini";
+}
+
+std::string ConfigFilePathForStore() {
+  return rt::SettingsFolder(AppState.runFolder, true) + "config.ini";
 }
 
 void OnMainWindowCreated() {
@@ -43,7 +48,7 @@ void OnMainWindowCreated() {
 }
 
 void StoreSaveFolder(std::string_view folder) {
-  rt::WriteProfileValue(kSection, kSaveFolderKey, folder, ConfigFilePath());
+  rt::WriteProfileValue(kSection, kSaveFolderKey, folder, ConfigFilePathForStore());
 }
 
 void StoreFormatCode(double code) {
@@ -54,5 +59,5 @@ void StoreFormatCode(double code) {
   }
   rt::WriteProfileValue(kSection, kFormatCodeKey,
                         std::string_view(text.data(), static_cast<std::size_t>(length)),
-                        ConfigFilePath());
+                        ConfigFilePathForStore());
 }

@@ -1,12 +1,17 @@
-// The configuration file config.ini in the program folder: the save folder and the output
-// format outlive the process there, in the section "配置".
+// The configuration file config.ini in the program folder (or, for an installed copy, the user's
+// settings folder): the save folder and the output format outlive the process there, in the
+// section "配置".
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// runFolder followed by "config.ini", built afresh for every read and write.
+// runFolder followed by "config.ini", built afresh for every read and write. When the program
+// may not write its own folder (an installed copy), the file lies in the user's settings folder
+// for the program instead, same format, same rules.
 std::string ConfigFilePath();
+// The same path for a store, which makes a missing settings folder first.
+std::string ConfigFilePathForStore();
 
 // The main window's creation handler: loads the save folder and the format code.
 void OnMainWindowCreated();

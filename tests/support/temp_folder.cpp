@@ -1,5 +1,7 @@
 #include "support/temp_folder.h"
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -56,6 +58,14 @@ WorkingFolderGuard::~WorkingFolderGuard() {
   if (error) {
     std::abort();
   }
+}
+
+void SetEnvironment(const std::string& name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name.c_str(), value.c_str());
+#else
+  ::setenv(name.c_str(), value.c_str(), 1);
+#endif
 }
 
 std::string WorkingFolder() {

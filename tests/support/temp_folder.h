@@ -34,6 +34,8 @@ class WorkingFolderGuard {
 };
 
 std::string WorkingFolder();
+// Sets an environment variable of this process.
+void SetEnvironment(const std::string& name, const std::string& value);
 bool Exists(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, std::string_view bytes);

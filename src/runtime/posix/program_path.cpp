@@ -1,9 +1,11 @@
 // The program's own path and folder on Linux.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 #include "runtime/path.h"
 #include "runtime/platform.h"
@@ -51,6 +53,29 @@ bool EnterProgramFolder(std::string programPath, std::string& programFolder) {
   programFolder = FolderOfProgramPath(programPath);
   SetWorkingFolder(programFolder);
   return true;
+}
+
+std::string SettingsFolder(const std::string& runFolder, bool forStore) {
+  if (::access(runFolder.c_str(), W_OK) == 0) {
+    return runFolder;
+  }
+  const char* const configHome = std::getenv("XDG_CONFIG_HOME");
+  const char* const home = std::getenv("HOME");
+  std::string base;
+  if (configHome != nullptr && configHome[0] == kPathSeparator) {
+    base = configHome;
+  } else if (home != nullptr && home[0] == kPathSeparator) {
+    base = std::string(home) + "/.config";
+  } else {
+    return runFolder;  // nowhere else to keep them: stores fail as in an unwritable folder
+  }
+  const std::string folder = base + "/picbatch/";
+  if (forStore) {
+    // The base folder may be missing too on a new account; only the user may read the settings.
+    ::mkdir(base.c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
+  }
+  return folder;
 }
 
 std::string AbsolutePath(std::string path) {

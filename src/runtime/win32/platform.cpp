@@ -68,6 +68,10 @@ bool EnterProgramFolder(std::string programPath, std::string& programFolder) {
   return true;
 }
 
+std::string SettingsFolder(const std::string& runFolder, bool /*forStore*/) {
+  return runFolder;
+}
+
 std::string AbsolutePath(std::string path) {
   const DWORD room = path.empty() ? 0 : ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
   if (room == 0) {
