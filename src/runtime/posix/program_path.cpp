@@ -69,7 +69,7 @@ std::string SettingsFolder(const std::string& runFolder, bool forStore) {
   } else {
     return runFolder;  // nowhere else to keep them: stores fail as in an unwritable folder
   }
-  const std::string folder = base + "/picbatch/";
+  std::string folder = base + "/picbatch/";
   if (forStore) {
     // The base folder may be missing too on a new account; only the user may read the settings.
     ::mkdir(base.c_str(), 0700);
