@@ -45,7 +45,7 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::File(std::string_view name) const {
-  return path_ + rt::kPathSeparator + std::string(name);
+  return PathIn(path_, name);
 }
 
 WorkingFolderGuard::WorkingFolderGuard() : saved_(WorkingFolder()) {}
@@ -56,6 +56,24 @@ WorkingFolderGuard::~WorkingFolderGuard() {
   if (error) {
     std::abort();
   }
+}
+
+std::string PathIn(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  path += rt::kPathSeparator;
+  path += name;
+  return path;
+}
+
+void MakeFolder(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::create_directory(path, error)) {
+    throw std::runtime_error("cannot make the folder " + path);
+  }
+}
+
+std::string RootFolderOf(const std::string& path) {
+  return std::filesystem::path(path).root_path().make_preferred().string();
 }
 
 std::string WorkingFolder() {

@@ -33,6 +33,14 @@ class WorkingFolderGuard {
   std::string saved_;
 };
 
+// `folder`, the platform's path separator and `name`: a path spelt as the program spells it.
+std::string PathIn(std::string_view folder, std::string_view name);
+// Makes the folder `path`, whose parent exists; throws when it cannot.
+void MakeFolder(const std::string& path);
+// The root folder of the drive (on Linux the one file system) that holds `path`, with its
+// separator: "/" on Linux, for example "C:\\" on Windows.
+std::string RootFolderOf(const std::string& path);
+
 std::string WorkingFolder();
 bool Exists(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
