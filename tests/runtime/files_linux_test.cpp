@@ -18,19 +18,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing_support::ReadWholeFile;
+using testing_support::SearchNames;
 using testing_support::TempFolder;
 using testing_support::WriteWholeFile;
-
-std::vector<std::string> Search(const std::string& pattern) {
-  std::vector<std::string> names;
-  rt::FileSearch search = nullptr;
-  for (std::string name = rt::FileSearchFirst(pattern, search); !name.empty();
-       name = rt::FileSearchNext(search)) {
-    names.push_back(name);
-  }
-  EXPECT_EQ(search, nullptr);
-  return names;
-}
 
 TEST(WriteNewFile, DiskFullHalfwayLeavesNothingBehind) {
   const TempFolder folder;
@@ -48,7 +38,7 @@ TEST(WriteNewFile, DiskFullHalfwayLeavesNothingBehind) {
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_EQ(full, rt::NewFileResult::Failed);
-  EXPECT_THAT(Search(folder.File("*")), ElementsAre("file"));
+  EXPECT_THAT(SearchNames(folder.File("*")), ElementsAre("file"));
   EXPECT_EQ(ReadWholeFile(folder.File("file")), "kept");
 }
 
@@ -74,9 +64,9 @@ TEST(FileSearch, NamesDifferInCaseAndLinksCountAsWhatTheyPointTo) {
   ASSERT_EQ(::symlink(folder.File("sub.jpg").c_str(), folder.File("to-folder").c_str()), 0);
   ASSERT_EQ(::symlink(folder.File("a.jpg").c_str(), folder.File("to-file").c_str()), 0);
 
-  EXPECT_THAT(Search(folder.File("*.*")), ElementsAre("A.JPG", "a.jpg", "b.png", "to-file"));
-  EXPECT_THAT(Search(folder.File("*.jpg")), ElementsAre("a.jpg"));
-  EXPECT_THAT(Search(folder.File("*.JPG")), ElementsAre("A.JPG"));
+  EXPECT_THAT(SearchNames(folder.File("*.*")), ElementsAre("A.JPG", "a.jpg", "b.png", "to-file"));
+  EXPECT_THAT(SearchNames(folder.File("*.jpg")), ElementsAre("a.jpg"));
+  EXPECT_THAT(SearchNames(folder.File("*.JPG")), ElementsAre("A.JPG"));
 }
 
 TEST(Wildcard, MatchesAsTheFileSearchPromises) {

@@ -19,20 +19,9 @@ using testing_support::MakeFolder;
 using testing_support::PathIn;
 using testing_support::ReadWholeFile;
 using testing_support::RunsUnderWine;
+using testing_support::SearchNames;
 using testing_support::TempFolder;
 using testing_support::WriteWholeFile;
-
-// The names the file search gives for `pattern`, in its order.
-std::vector<std::string> Search(const std::string& pattern) {
-  std::vector<std::string> names;
-  rt::FileSearch search = nullptr;
-  for (std::string name = rt::FileSearchFirst(pattern, search); !name.empty();
-       name = rt::FileSearchNext(search)) {
-    names.push_back(name);
-  }
-  EXPECT_EQ(search, nullptr) << "a search that ran to its end is closed";
-  return names;
-}
 
 rt::Bytes BytesOf(std::string_view text) {
   return rt::Bytes(text.begin(), text.end());
@@ -53,7 +42,7 @@ TEST(WriteNewFile, WritesANewFileAndNeverReplacesAnything) {
   EXPECT_EQ(rt::WriteNewFile(folder.File("empty.png"), rt::Bytes{}), rt::NewFileResult::Written);
   EXPECT_EQ(ReadWholeFile(folder.File("empty.png")), "");
   // Nothing of any private name stays behind.
-  EXPECT_THAT(Search(folder.File("*")), UnorderedElementsAre("1.png", "empty.png"));
+  EXPECT_THAT(SearchNames(folder.File("*")), UnorderedElementsAre("1.png", "empty.png"));
 }
 
 TEST(WriteNewFile, FailureLeavesNothingBehind) {
@@ -65,7 +54,7 @@ TEST(WriteNewFile, FailureLeavesNothingBehind) {
   EXPECT_EQ(rt::WriteNewFile(PathIn(folder.File("file"), "1.png"), BytesOf("x")),
             rt::NewFileResult::Failed);
 
-  EXPECT_THAT(Search(folder.File("*")), UnorderedElementsAre("file"));
+  EXPECT_THAT(SearchNames(folder.File("*")), UnorderedElementsAre("file"));
   EXPECT_EQ(ReadWholeFile(folder.File("file")), "kept");
 }
 
@@ -110,7 +99,7 @@ TEST(FileSearch, ListsMatchingFilesSortedSkippingFolders) {
       {"z*", {}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> found = Search(folder.File(c.pattern));
+    std::vector<std::string> found = SearchNames(folder.File(c.pattern));
     if (RunsUnderWine()) {
       // Wine gives the names in the order the folder holds them, where Windows on NTFS and
       // Linux sort them: under Wine only the names are compared.
@@ -127,7 +116,7 @@ TEST(FileSearch, ListsMatchingFilesSortedSkippingFolders) {
   // A search closed before its end.
   rt::FileSearch open = nullptr;
   const std::string first = rt::FileSearchFirst(folder.File("*.*"), open);
-  EXPECT_EQ(first, RunsUnderWine() ? Search(folder.File("*.*")).front() : ".hidden");
+  EXPECT_EQ(first, RunsUnderWine() ? SearchNames(folder.File("*.*")).front() : ".hidden");
   EXPECT_NE(open, nullptr);
   rt::FileSearchClose(open);
   EXPECT_EQ(open, nullptr);

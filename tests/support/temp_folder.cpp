@@ -1,5 +1,7 @@
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "runtime/files.h"
 #include "runtime/path.h"
 
 namespace testing_support {
@@ -74,6 +77,17 @@ void MakeFolder(const std::string& path) {
 
 std::string RootFolderOf(const std::string& path) {
   return std::filesystem::path(path).root_path().make_preferred().string();
+}
+
+std::vector<std::string> SearchNames(const std::string& pattern) {
+  std::vector<std::string> names;
+  rt::FileSearch search = nullptr;
+  for (std::string name = rt::FileSearchFirst(pattern, search); !name.empty();
+       name = rt::FileSearchNext(search)) {
+    names.push_back(name);
+  }
+  EXPECT_EQ(search, nullptr) << "a search that ran to its end is closed: " << pattern;
+  return names;
 }
 
 std::string WorkingFolder() {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -40,6 +41,10 @@ void MakeFolder(const std::string& path);
 // The root folder of the drive (on Linux the one file system) that holds `path`, with its
 // separator: "/" on Linux, for example "C:\\" on Windows.
 std::string RootFolderOf(const std::string& path);
+
+// The names the program's file search gives for `pattern`, in its order; a search that ran to
+// its end must have closed itself.
+std::vector<std::string> SearchNames(const std::string& pattern);
 
 std::string WorkingFolder();
 bool Exists(const std::string& path);

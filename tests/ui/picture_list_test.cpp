@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/files.h"
 #include "runtime/person/person.h"
 #include "support/events.h"
 #include "support/scenario.h"
@@ -32,9 +31,7 @@ using testing_support::WriteWholeFile;
 // the order in which the folder holds them, which is no order at all.
 std::vector<std::string> InSearchOrder(const std::string& folder) {
   std::vector<std::string> paths;
-  rt::FileSearch search = nullptr;
-  for (std::string name = rt::FileSearchFirst(PathIn(folder, "*.*"), search); !name.empty();
-       name = rt::FileSearchNext(search)) {
+  for (const std::string& name : testing_support::SearchNames(PathIn(folder, "*.*"))) {
     paths.push_back(PathIn(folder, name));
   }
   if (!RunsUnderWine()) {
@@ -112,6 +109,21 @@ TEST_F(PictureListTest, ImportAddsEveryFileButNoFolderAndSelectsTheLast) {
 TEST_F(PictureListTest, ImportOfTheRootFolderPutsTwoSeparatorsBeforeEachName) {
   // The root folder keeps its separator ("/", "C:\\"), and the import adds one more.
   const std::string root = testing_support::RootFolderOf(work.Path());
+  // Wine's C: drive holds nothing but folders at its root: a file of the test's own, removed
+  // at its end, gives the import a name to list there.
+  const std::string placed =
+      RunsUnderWine() ? PathIn(root, std::filesystem::path(work.Path()).filename().string())
+                      : std::string();
+  const struct RemovedAtEnd {
+    const std::string& path;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  } removePlaced{placed};
+  if (!placed.empty()) {
+    WriteWholeFile(placed, "x");
+  }
   script.Click(工具条1, toolbar::kImportFolder).ChooseFolder(root);
   LookAtList();
 
@@ -131,6 +143,9 @@ TEST_F(PictureListTest, ImportOfTheRootFolderPutsTwoSeparatorsBeforeEachName) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listed, expected);
+  if (!placed.empty()) {
+    EXPECT_THAT(listed, ::testing::Contains(placed));
+  }
 }
 
 TEST_F(PictureListTest, ImportNestedInAnImportRunsToItsEndFirst) {
