@@ -217,13 +217,13 @@ TEST_F(ConfigFileTest, BadFilesLoadSafelyAndStoresKeepTheirContent) {
 }
 
 TEST_F(ConfigFileTest, ConfigurationThatIsAFolderLoadsDefaultsAndIsNotReplaced) {
-  ASSERT_TRUE(std::filesystem::create_directory(ConfigPath()));
+  testing_support::MakeFolder(ConfigPath());
   Load();
   EXPECT_EQ(AppState.saveFolder, "");
   EXPECT_EQ(AppState.formatCode, 3);
 
   StoreFormatCode(5);
-  EXPECT_TRUE(std::filesystem::is_directory(ConfigPath()));
+  EXPECT_TRUE(std::filesystem::is_directory(testing_support::FileSystemPath(ConfigPath())));
 }
 
 TEST_F(ConfigFileTest, UnwritableFolderLeavesTheValueInMemoryOnly) {

@@ -50,8 +50,8 @@ void ScenarioTest::StoreSettings(const std::string& saveFolder, int formatCode) 
 
 std::vector<std::string> ScenarioTest::FileNames(const std::string& folder) const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(FileSystemPath(folder))) {
+    names.push_back(CodePageText(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;

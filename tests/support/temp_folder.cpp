@@ -13,6 +13,9 @@
 
 #include "runtime/files.h"
 #include "runtime/path.h"
+#ifdef _WIN32
+#include "runtime/win32/text.h"
+#endif
 
 namespace testing_support {
 namespace {
@@ -39,12 +42,12 @@ std::filesystem::path MakeUniqueFolder() {
 
 TempFolder::TempFolder() {
   // The platform's own spelling, separators included, as the program builds its paths.
-  path_ = MakeUniqueFolder().make_preferred().string();
+  path_ = CodePageText(MakeUniqueFolder().make_preferred());
 }
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(FileSystemPath(path_), ignored);
 }
 
 std::string TempFolder::File(std::string_view name) const {
@@ -55,10 +58,26 @@ WorkingFolderGuard::WorkingFolderGuard() : saved_(WorkingFolder()) {}
 
 WorkingFolderGuard::~WorkingFolderGuard() {
   std::error_code error;
-  std::filesystem::current_path(saved_, error);
+  std::filesystem::current_path(FileSystemPath(saved_), error);
   if (error) {
     std::abort();
   }
+}
+
+std::filesystem::path FileSystemPath(const std::string& path) {
+#ifdef _WIN32
+  return {rt::win32::WideFromSystem(path)};
+#else
+  return {path};
+#endif
+}
+
+std::string CodePageText(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return rt::win32::SystemFromWide(path.native());
+#else
+  return path.native();
+#endif
 }
 
 std::string PathIn(std::string_view folder, std::string_view name) {
@@ -70,13 +89,13 @@ std::string PathIn(std::string_view folder, std::string_view name) {
 
 void MakeFolder(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::create_directory(path, error)) {
+  if (!std::filesystem::create_directory(FileSystemPath(path), error)) {
     throw std::runtime_error("cannot make the folder " + path);
   }
 }
 
 std::string RootFolderOf(const std::string& path) {
-  return std::filesystem::path(path).root_path().make_preferred().string();
+  return CodePageText(FileSystemPath(path).root_path().make_preferred());
 }
 
 std::vector<std::string> SearchNames(const std::string& pattern) {
@@ -91,21 +110,21 @@ std::vector<std::string> SearchNames(const std::string& pattern) {
 }
 
 std::string WorkingFolder() {
-  return std::filesystem::current_path().string();
+  return CodePageText(std::filesystem::current_path());
 }
 
 bool Exists(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
+  return std::filesystem::exists(FileSystemPath(path), ignored);
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FileSystemPath(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(FileSystemPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     throw std::runtime_error("cannot write " + path);

@@ -1,6 +1,7 @@
 // A folder of its own for one test, removed with everything in it when the test ends.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ class WorkingFolderGuard {
  private:
   std::string saved_;
 };
+
+// A path as the program spells it, in the system code page (GBK under the tests' Windows
+// locale, UTF-8 on Linux), as the standard library takes it, and back.
+std::filesystem::path FileSystemPath(const std::string& path);
+std::string CodePageText(const std::filesystem::path& path);
 
 // `folder`, the platform's path separator and `name`: a path spelt as the program spells it.
 std::string PathIn(std::string_view folder, std::string_view name);

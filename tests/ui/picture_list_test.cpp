@@ -112,13 +112,14 @@ TEST_F(PictureListTest, ImportOfTheRootFolderPutsTwoSeparatorsBeforeEachName) {
   // Wine's C: drive holds nothing but folders at its root: a file of the test's own, removed
   // at its end, gives the import a name to list there.
   const std::string placed =
-      RunsUnderWine() ? PathIn(root, std::filesystem::path(work.Path()).filename().string())
+      RunsUnderWine() ? PathIn(root, testing_support::CodePageText(
+                                         testing_support::FileSystemPath(work.Path()).filename()))
                       : std::string();
   const struct RemovedAtEnd {
     const std::string& path;
     ~RemovedAtEnd() {
       std::error_code ignored;
-      std::filesystem::remove(path, ignored);
+      std::filesystem::remove(testing_support::FileSystemPath(path), ignored);
     }
   } removePlaced{placed};
   if (!placed.empty()) {
@@ -130,9 +131,10 @@ TEST_F(PictureListTest, ImportOfTheRootFolderPutsTwoSeparatorsBeforeEachName) {
   EXPECT_EQ(Run(), 0);
 
   std::vector<std::string> expected;
-  for (const auto& entry : std::filesystem::directory_iterator(root)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(testing_support::FileSystemPath(root))) {
     if (!entry.is_directory()) {
-      expected.push_back(PathIn(root, entry.path().filename().string()));
+      expected.push_back(PathIn(root, testing_support::CodePageText(entry.path().filename())));
     }
   }
   ASSERT_EQ(listSeen.size(), 1U);

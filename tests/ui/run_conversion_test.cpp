@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "support/events.h"
 #include "support/pictures.h"
 #include "support/scenario.h"
+#include "support/wine.h"
 #include "ui/main_window.h"
 #include "ui/settings_window.h"
 
@@ -28,6 +30,16 @@ using testing_support::ReadWholeFile;
 using testing_support::ScenarioTest;
 
 const ShownMessage kDone{"信息：", "图片转换完毕!"};
+
+// Folder names in the system code page: GBK on Windows, where the second byte of 乗 (0x81 0x5C)
+// is the separator's byte, and UTF-8 on Linux.
+#ifdef _WIN32
+const std::string kPicturesName = "\xCD\xBC\xC6\xAC\x81\x5C";  // 图片乗
+const std::string kOutputName = "\xCA\xE4\xB3\xF6";            // 输出
+#else
+const std::string kPicturesName = "图片乗";
+const std::string kOutputName = "输出";
+#endif
 const ShownMessage kReminder{"温馨提示!", "请先选择图片保存目录."};
 
 class RunConversionTest : public ScenarioTest {
@@ -66,6 +78,57 @@ TEST_F(RunConversionTest, TwelveEntriesBecomeOneToTwelveEachTheConversionOfItsEn
   }
   EXPECT_THAT(Messages(), ElementsAre(kDone));
   EXPECT_EQ(AppState.outputExtension, "");  // released at the end, like the other texts
+}
+
+TEST_F(RunConversionTest, WithoutAStoredFormatEachEntryBecomesAGif) {
+  const std::vector<std::string> pictures = Pictures(2);
+  const std::string out = Folder("out");
+  StoreSettings(out, 0);  // a code that is not positive loads as GIF
+  AddThroughFileDialog(pictures);
+  script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_THAT(FileNames(out), ElementsAre("1.gif", "2.gif"));
+  // Wine's GIF encoder writes the header and an empty image, no palette and no pixels.
+  const bool gifsHoldPixels = !testing_support::RunsUnderWine();
+  if (!gifsHoldPixels) {
+    testing_support::NoteWineShortfall("a GIF holds no pixels, so its picture is not checked");
+  }
+  for (int number = 1; number <= 2; ++number) {
+    const std::string path = PathIn(out, std::to_string(number) + ".gif");
+    EXPECT_TRUE(ReadWholeFile(path).starts_with("GIF8")) << path;
+    if (!gifsHoldPixels) {
+      continue;
+    }
+    const testing_support::Decoded decoded = DecodeFile(path);
+    EXPECT_EQ(decoded.width, static_cast<std::uint32_t>(1 + number)) << path;
+    EXPECT_EQ(decoded.height, 3U) << path;
+  }
+  EXPECT_THAT(Messages(), ElementsAre(kDone));
+}
+
+TEST_F(RunConversionTest, ChineseFolderNamesServeFromImportToTheStoredSetting) {
+  const std::string in = Folder(kPicturesName);
+  Picture(in, "a.bmp", 2);
+  Picture(in, "b.bmp", 3);
+  const std::string out = Folder(kOutputName);
+  StoreSettings("", 5);
+  script.Click(工具条1, toolbar::kImportFolder).ChooseFolder(in);
+  script.Click(工具条1, toolbar::kSaveFolder).ChooseFolder(out);
+  script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_THAT(FileNames(out), ElementsAre("1.png", "2.png"));
+  std::vector<std::uint32_t> widths{WidthOf(PathIn(out, "1.png")), WidthOf(PathIn(out, "2.png"))};
+  if (testing_support::RunsUnderWine()) {
+    // Wine's file search gives the folder's own order, so either picture may come first.
+    std::sort(widths.begin(), widths.end());
+  }
+  EXPECT_THAT(widths, ElementsAre(2U, 3U));
+  EXPECT_EQ(StoredSaveFolder(), out);
+  EXPECT_THAT(Messages(), ElementsAre(kDone));
 }
 
 TEST_F(RunConversionTest, EmptyListAndNoSaveFolderRemindsAsksAndEnds) {
