@@ -1,8 +1,9 @@
 // The profile cases both builds run: file bytes and a read, or file bytes, a write and the
 // file's bytes after it. The Linux build runs them against its own profile layer, the Windows
 // build against the platform's profile functions, so that both are shown to behave alike.
-// The expected results are what Windows does; where Wine's functions are known to do otherwise,
-// the case says how, and under Wine it is named and left to the Linux build.
+// The expected results are what Windows does (in the two cases no source settles, the Linux
+// layer's choice, as their notes say); where Wine's functions are known to do otherwise, the
+// case says how, and under Wine it is named and left to the Linux build.
 #pragma once
 
 #include <cstddef>
