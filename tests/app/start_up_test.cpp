@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/program_main.h"
+#include "runtime/path.h"
 #include "runtime/person/person.h"
 #include "runtime/process.h"
 #include "state/app_state.h"
@@ -22,9 +23,17 @@ using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing_support::PathIn;
 using testing_support::ProgramTest;
 using testing_support::WorkingFolder;
 using testing_support::WriteWholeFile;
+
+// The exit code of a process ended by the fatal error report: -1, which Linux hands on as 255.
+#ifdef _WIN32
+constexpr int kFatalExitCode = -1;
+#else
+constexpr int kFatalExitCode = 255;
+#endif
 
 // What the program holds at the moment its main window is first shown.
 struct AtFirstShow {
@@ -71,7 +80,7 @@ TEST_F(StartUpTest, StartsThemedLoadsTheConfigurationBeforeShowingAndEndsInOrder
                           ev::Show("MainWindow"), ev::LoopEntered(), ev::Destroy("MainWindow"),
                           ev::PostQuit(0), ev::LoopEnded(), ev::ExitRoutineRuns()));
   ASSERT_TRUE(atFirstShow.seen);
-  EXPECT_EQ(atFirstShow.runFolder, programFolder.Path() + "/");
+  EXPECT_EQ(atFirstShow.runFolder, PathIn(programFolder.Path(), ""));
   EXPECT_EQ(atFirstShow.saveFolder, "/srv/pictures/out");
   EXPECT_EQ(atFirstShow.formatCode, 5);
   EXPECT_EQ(atFirstShow.workingFolder, programFolder.Path());
@@ -89,12 +98,21 @@ TEST_F(StartUpTest, RunFolderEndsInExactlyOneSeparatorAddedOnlyWhenMissing) {
     std::string workingFolder;
   };
   const std::string folder = programFolder.Path();
+  const std::string withSeparator = PathIn(folder, "");
+#ifdef _WIN32
+  // A program in the root folder of a drive: its folder part is the bare drive ("C:"), which
+  // names that drive's current folder, the program folder the case before made current.
+  const std::string root = testing_support::RootFolderOf(folder);
+  const Case rootCase{PathIn(root.substr(0, 2), "picbatch.exe"), root, folder};
+#else
+  // A program in the root folder.
+  const Case rootCase{"/picbatch", "/", "/"};
+#endif
   const Case cases[] = {
-      {folder + "/picbatch", folder + "/", folder},
+      {PathIn(folder, "picbatch"), withSeparator, folder},
       // The folder part already ends in a separator: none is added.
-      {folder + "//picbatch", folder + "/", folder},
-      // A program in the root folder.
-      {"/picbatch", "/", "/"},
+      {PathIn(withSeparator, "picbatch"), withSeparator, folder},
+      rootCase,
   };
   for (const Case& c : cases) {
     AppState = AppStateRecord{};
@@ -143,7 +161,7 @@ TEST_F(StartUpTest, FatalErrorReportEndsTheProcessWithMinusOneWithoutTheExitRout
   setup.script.Fault("memory cannot be obtained").Close(MainWindow);
   rt::person::Prepare(std::move(setup));
   EXPECT_EXIT(
-      std::exit(rt::RunProcess(ProgramMain)), ::testing::ExitedWithCode(255),
+      std::exit(rt::RunProcess(ProgramMain)), ::testing::ExitedWithCode(kFatalExitCode),
       AllOf(HasSubstr("journal: show MainWindow"),
             HasSubstr("fatal error: memory cannot be obtained"), Not(HasSubstr("exit routine"))));
 }
@@ -153,7 +171,7 @@ TEST_F(StartUpTest, WindowDescriptionsThatCannotBeLoadedEndTheProcessBeforeThePr
   setup.echoJournalToStderr = true;
   setup.descriptionsReady = false;
   rt::person::Prepare(std::move(setup));
-  EXPECT_EXIT(std::exit(rt::RunProcess(ProgramMain)), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(std::exit(rt::RunProcess(ProgramMain)), ::testing::ExitedWithCode(kFatalExitCode),
               AllOf(HasSubstr("fatal error: the window descriptions cannot be loaded"),
                     Not(HasSubstr("theme")), Not(HasSubstr("exit routine"))));
 }

@@ -8,21 +8,17 @@
 #include <vector>
 
 #include "runtime/profile.h"
+#include "support/temp_folder.h"
 
 namespace profile_test {
 
 class TempFolder {
  public:
-  TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-
-  const std::string& Path() const { return path_; }
-  std::string PathOf(std::string_view name) const;
+  const std::string& Path() const { return folder_.Path(); }
+  std::string PathOf(std::string_view name) const { return folder_.File(name); }
 
  private:
-  std::string path_;
+  testing_support::TempFolder folder_;
 };
 
 void WriteFileBytes(const std::string& path, std::string_view bytes);

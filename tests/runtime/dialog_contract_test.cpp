@@ -72,16 +72,26 @@ class DialogContract : public ::testing::Test {
 
 TEST_F(DialogContract, EachDialogTakesItsOwnAnswerAndCancelsOnAnother) {
   const std::string there = folder.Path();
+  const std::string file = testing_support::PathIn(there, "a.png");
+  const std::string root = testing_support::RootFolderOf(there);
+#ifdef _WIN32
+  // The shell's folder browser gives no separator at the end of a folder, and the chooser hands
+  // its text on as it is.
+  const Case folderCase{"folder chosen", ChooseFolder, [&](auto& s) { s.ChooseFolder(there); },
+                        "folder \"" + there + "\"", ""};
+#else
+  const Case folderCase{"folder chosen, separator dropped", ChooseFolder,
+                        [&](auto& s) { s.ChooseFolder(there + "/"); }, "folder \"" + there + "\"",
+                        ""};
+#endif
   const Case cases[] = {
-      {"file chosen", OpenFileDialog, [&](auto& s) { s.ChooseFile(there + "/a.png"); },
-       "chose " + there + "/a.png", ""},
+      {"file chosen", OpenFileDialog, [&](auto& s) { s.ChooseFile(file); }, "chose " + file, ""},
       {"file dialog cancelled", OpenFileDialog, [](auto& s) { s.Cancel(); }, "cancelled ", ""},
       {"file dialog given a folder", OpenFileDialog, [&](auto& s) { s.ChooseFolder(there); },
        "cancelled ", "the file dialog got another dialog's answer"},
-      {"folder chosen, separator dropped", ChooseFolder,
-       [&](auto& s) { s.ChooseFolder(there + "/"); }, "folder \"" + there + "\"", ""},
-      {"root folder keeps its separator", ChooseFolder, [](auto& s) { s.ChooseFolder("/"); },
-       "folder \"/\"", ""},
+      folderCase,
+      {"root folder keeps its separator", ChooseFolder, [&](auto& s) { s.ChooseFolder(root); },
+       "folder \"" + root + "\"", ""},
       {"folder chooser cancelled", ChooseFolder, [](auto& s) { s.Cancel(); }, "folder \"\"", ""},
       {"folder chooser given a file", ChooseFolder, [&](auto& s) { s.ChooseFile(there); },
        "folder \"\"", "the folder chooser got another dialog's answer"},

@@ -1,37 +1,27 @@
 // Whole-file I/O, output files that never replace anything, and the file search, on real
-// folders.
+// folders, over the platform's own file functions.
 #include "runtime/files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "runtime/posix/wildcard.h"
 #include "support/temp_folder.h"
+#include "support/wine.h"
 
 namespace {
 
-using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+using testing_support::MakeFolder;
+using testing_support::PathIn;
 using testing_support::ReadWholeFile;
+using testing_support::RunsUnderWine;
+using testing_support::SearchNames;
 using testing_support::TempFolder;
 using testing_support::WriteWholeFile;
-
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  rt::FileSearch search = nullptr;
-  for (std::string name = rt::FileSearchFirst(folder + "/*", search); !name.empty();
-       name = rt::FileSearchNext(search)) {
-    names.push_back(name);
-  }
-  EXPECT_EQ(search, nullptr) << "a search that ran to its end is closed";
-  return names;
-}
 
 rt::Bytes BytesOf(std::string_view text) {
   return rt::Bytes(text.begin(), text.end());
@@ -46,36 +36,25 @@ TEST(WriteNewFile, WritesANewFileAndNeverReplacesAnything) {
   EXPECT_EQ(rt::WriteNewFile(path, BytesOf("second")), rt::NewFileResult::NameTaken);
   EXPECT_EQ(ReadWholeFile(path), "first");
 
-  ASSERT_EQ(::mkdir(folder.File("2.png").c_str(), 0755), 0);
+  MakeFolder(folder.File("2.png"));
   EXPECT_EQ(rt::WriteNewFile(folder.File("2.png"), BytesOf("x")), rt::NewFileResult::NameTaken);
 
   EXPECT_EQ(rt::WriteNewFile(folder.File("empty.png"), rt::Bytes{}), rt::NewFileResult::Written);
   EXPECT_EQ(ReadWholeFile(folder.File("empty.png")), "");
-  // Nothing of the private names stays behind.
-  EXPECT_THAT(Names(folder.Path()), ElementsAre("1.png", "empty.png"));
+  // Nothing of any private name stays behind.
+  EXPECT_THAT(SearchNames(folder.File("*")), UnorderedElementsAre("1.png", "empty.png"));
 }
 
 TEST(WriteNewFile, FailureLeavesNothingBehind) {
   const TempFolder folder;
-  EXPECT_EQ(rt::WriteNewFile(folder.File("missing/1.png"), BytesOf("x")),
+  EXPECT_EQ(rt::WriteNewFile(PathIn(folder.File("missing"), "1.png"), BytesOf("x")),
             rt::NewFileResult::Failed);
   EXPECT_EQ(rt::WriteNewFile("", BytesOf("x")), rt::NewFileResult::Failed);
   WriteWholeFile(folder.File("file"), "kept");
-  EXPECT_EQ(rt::WriteNewFile(folder.File("file/1.png"), BytesOf("x")), rt::NewFileResult::Failed);
+  EXPECT_EQ(rt::WriteNewFile(PathIn(folder.File("file"), "1.png"), BytesOf("x")),
+            rt::NewFileResult::Failed);
 
-  // A disk that fills up halfway: a size limit binds root too.
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const rt::NewFileResult full = rt::WriteNewFile(folder.File("big.png"), rt::Bytes(5000, 7));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-
-  EXPECT_EQ(full, rt::NewFileResult::Failed);
-  EXPECT_THAT(Names(folder.Path()), ElementsAre("file"));
+  EXPECT_THAT(SearchNames(folder.File("*")), UnorderedElementsAre("file"));
   EXPECT_EQ(ReadWholeFile(folder.File("file")), "kept");
 }
 
@@ -83,8 +62,6 @@ TEST(ReadWholeFile, GivesAllBytesOrAnEmptyBuffer) {
   const TempFolder folder;
   WriteWholeFile(folder.File("data"), std::string("a\0b", 3));
   WriteWholeFile(folder.File("empty"), "");
-  // A named pipe with no writer would block a plain open for ever.
-  ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0644), 0);
   EXPECT_EQ(rt::ReadWholeFile(folder.File("data")), (rt::Bytes{'a', 0, 'b'}));
   for (const std::string& path :
        {folder.File("empty"), folder.File("missing"), folder.Path(), std::string()}) {
@@ -92,88 +69,58 @@ TEST(ReadWholeFile, GivesAllBytesOrAnEmptyBuffer) {
   }
 }
 
-TEST(FileExists, KnowsFilesFoldersAndLinksOfExactlyThatName) {
+TEST(FileExists, KnowsFilesAndFoldersOfExactlyThatName) {
   const TempFolder folder;
   WriteWholeFile(folder.File("file"), "x");
-  ASSERT_EQ(::symlink("nowhere", folder.File("dangling").c_str()), 0);
   EXPECT_TRUE(rt::FileExists(folder.File("file")));
   EXPECT_TRUE(rt::FileExists(folder.Path()));
-  EXPECT_TRUE(rt::FileExists(folder.File("dangling")));
   EXPECT_FALSE(rt::FileExists(folder.File("missing")));
-  EXPECT_FALSE(rt::FileExists(folder.File("file/inside")));
+  EXPECT_FALSE(rt::FileExists(PathIn(folder.File("file"), "inside")));
   EXPECT_FALSE(rt::FileExists(""));
 }
 
 TEST(FileSearch, ListsMatchingFilesSortedSkippingFolders) {
   const TempFolder folder;
-  for (const char* name : {"b.png", "a.jpg", ".hidden", "noext", "A.JPG"}) {
+  for (const char* name : {"b.png", "a.jpg", ".hidden", "noext"}) {
     WriteWholeFile(folder.File(name), "x");
   }
-  ASSERT_EQ(::mkdir(folder.File("sub.jpg").c_str(), 0755), 0);
-  ASSERT_EQ(::symlink(folder.File("sub.jpg").c_str(), folder.File("to-folder").c_str()), 0);
-  ASSERT_EQ(::symlink(folder.File("a.jpg").c_str(), folder.File("to-file").c_str()), 0);
+  MakeFolder(folder.File("sub.jpg"));
 
   struct Case {
     const char* pattern;
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {"*.*", {".hidden", "A.JPG", "a.jpg", "b.png", "noext", "to-file"}},
-      {"*", {".hidden", "A.JPG", "a.jpg", "b.png", "noext", "to-file"}},
+      {"*.*", {".hidden", "a.jpg", "b.png", "noext"}},
+      {"*", {".hidden", "a.jpg", "b.png", "noext"}},
       {"*.jpg", {"a.jpg"}},
       {"?.png", {"b.png"}},
       {"noext.*", {"noext"}},
       {"z*", {}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> found;
-    rt::FileSearch search = nullptr;
-    for (std::string name = rt::FileSearchFirst(folder.File(c.pattern), search); !name.empty();
-         name = rt::FileSearchNext(search)) {
-      found.push_back(name);
+    std::vector<std::string> found = SearchNames(folder.File(c.pattern));
+    if (RunsUnderWine()) {
+      // Wine gives the names in the order the folder holds them, where Windows on NTFS and
+      // Linux sort them: under Wine only the names are compared.
+      std::sort(found.begin(), found.end());
     }
     EXPECT_EQ(found, c.names) << c.pattern;
-    EXPECT_EQ(search, nullptr);
   }
 
   rt::FileSearch missing = nullptr;
-  EXPECT_EQ(rt::FileSearchFirst(folder.File("missing/*.*"), missing), "");
+  EXPECT_EQ(rt::FileSearchFirst(PathIn(folder.File("missing"), "*.*"), missing), "");
   EXPECT_EQ(missing, nullptr);
   EXPECT_EQ(rt::FileSearchNext(missing), "");
 
   // A search closed before its end.
   rt::FileSearch open = nullptr;
-  EXPECT_EQ(rt::FileSearchFirst(folder.File("*.*"), open), ".hidden");
+  const std::string first = rt::FileSearchFirst(folder.File("*.*"), open);
+  EXPECT_EQ(first, RunsUnderWine() ? SearchNames(folder.File("*.*")).front() : ".hidden");
+  EXPECT_NE(open, nullptr);
   rt::FileSearchClose(open);
   EXPECT_EQ(open, nullptr);
   rt::FileSearchClose(open);
-}
-
-TEST(Wildcard, MatchesAsTheFileSearchPromises) {
-  struct Case {
-    const char* pattern;
-    const char* name;
-    bool matches;
-  };
-  const Case cases[] = {
-      {"*.*", "a", true},
-      {"*.*", ".x", true},
-      {"*.*", "a.b.c", true},
-      {"*", "", true},
-      {"a*b", "ab", true},
-      {"a*b", "aXXb", true},
-      {"a*b", "aXXbc", false},
-      {"?", "", false},
-      {"??", "ab", true},
-      {"*.jpg", "a.jpeg", false},
-      {"a.*", "a", true},
-      {"a.*", "ab", false},
-      {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(rt::posix::MatchesWildcard(c.pattern, c.name), c.matches)
-        << c.pattern << " ~ " << c.name;
-  }
 }
 
 }  // namespace

@@ -66,7 +66,11 @@ void ThreeMessageSteps() {
   Note("handler begins");
   for (int step = 1; step <= 3; ++step) {
     rt::LetPendingMessagesRun();
-    Note("after step " + std::to_string(step) + (rt::WindowExists(kFirst) ? "" : ", window gone"));
+    // Built piece by piece: GCC 12 warns wrongly on a literal added to a temporary string.
+    std::string line = "after step ";
+    line += std::to_string(step);
+    line += rt::WindowExists(kFirst) ? "" : ", window gone";
+    Note(line);
   }
   Note("handler ends");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/bytes.h"
+#include "support/wine.h"
 
 namespace testing_support {
 
@@ -28,8 +29,5 @@ struct Decoded {
 // Windows); a failed decode gives an empty picture (width 0).
 Decoded Decode(const rt::Bytes& file);
 Decoded DecodeFile(const std::string& path);
-
-// True when the Windows build runs under Wine rather than on Windows itself.
-bool RunsUnderWine();
 
 }  // namespace testing_support

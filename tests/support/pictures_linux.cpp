@@ -37,8 +37,4 @@ Decoded Decode(const rt::Bytes& file) {
   return decoded;
 }
 
-bool RunsUnderWine() {
-  return false;
-}
-
 }  // namespace testing_support

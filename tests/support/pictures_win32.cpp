@@ -51,9 +51,4 @@ Decoded Decode(const rt::Bytes& file) {
   return decoded;
 }
 
-bool RunsUnderWine() {
-  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
-  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 }  // namespace testing_support

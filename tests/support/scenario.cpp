@@ -1,10 +1,7 @@
 #include "support/scenario.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 #include <utility>
 
 #include "runtime/controls.h"
@@ -33,15 +30,13 @@ std::string ValueOf(const std::string& file, const std::string& key) {
 
 std::string ScenarioTest::Folder(std::string_view name) const {
   const std::string path = work.File(name);
-  if (::mkdir(path.c_str(), 0755) != 0) {
-    throw std::runtime_error("cannot make " + path);
-  }
+  MakeFolder(path);
   return path;
 }
 
 std::string ScenarioTest::Picture(const std::string& folder, std::string_view name,
                                   std::uint32_t width, std::uint8_t seed) const {
-  const std::string path = folder + "/" + std::string(name);
+  const std::string path = PathIn(folder, name);
   const rt::Bytes bmp = MakeBmp24(width, 3, seed);
   WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()));
   return path;
@@ -55,8 +50,8 @@ void ScenarioTest::StoreSettings(const std::string& saveFolder, int formatCode) 
 
 std::vector<std::string> ScenarioTest::FileNames(const std::string& folder) const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(FileSystemPath(folder))) {
+    names.push_back(CodePageText(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -1,8 +1,10 @@
 // A folder of its own for one test, removed with everything in it when the test ends.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -32,6 +34,23 @@ class WorkingFolderGuard {
  private:
   std::string saved_;
 };
+
+// A path as the program spells it, in the system code page (GBK under the tests' Windows
+// locale, UTF-8 on Linux), as the standard library takes it, and back.
+std::filesystem::path FileSystemPath(const std::string& path);
+std::string CodePageText(const std::filesystem::path& path);
+
+// `folder`, the platform's path separator and `name`: a path spelt as the program spells it.
+std::string PathIn(std::string_view folder, std::string_view name);
+// Makes the folder `path`, whose parent exists; throws when it cannot.
+void MakeFolder(const std::string& path);
+// The root folder of the drive (on Linux the one file system) that holds `path`, with its
+// separator: "/" on Linux, for example "C:\\" on Windows.
+std::string RootFolderOf(const std::string& path);
+
+// The names the program's file search gives for `pattern`, in its order; a search that ran to
+// its end must have closed itself.
+std::vector<std::string> SearchNames(const std::string& pattern);
 
 std::string WorkingFolder();
 // Sets an environment variable of this process.

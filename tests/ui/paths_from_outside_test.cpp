@@ -41,10 +41,8 @@ class PathsFromOutsideTest : public ScenarioTest {
   // The folder's files as an import lists them, in the order the file search gives them.
   std::vector<std::string> ImportedFrom(const std::string& folder) const {
     std::vector<std::string> entries;
-    for (const std::string& name : FileNames(folder)) {
-      if (!std::filesystem::is_directory(In(folder, name))) {
-        entries.push_back(In(folder, name));
-      }
+    for (const std::string& name : testing_support::SearchNames(In(folder, "*.*"))) {
+      entries.push_back(In(folder, name));
     }
     return entries;
   }
@@ -68,7 +66,9 @@ TEST_F(PathsFromOutsideTest, TheCommandLineStartsWithItsFilesAndFoldersInOrder) 
     expected.push_back(entry);
   }
   expected.push_back(first);
-  ASSERT_THAT(listSeen, ElementsAre(ListSnapshot{expected, 3}));
+  ASSERT_EQ(listSeen.size(), 1U);
+  EXPECT_EQ(listSeen[0].entries, expected);
+  EXPECT_EQ(listSeen[0].selection, 3);
 }
 
 TEST_F(PathsFromOutsideTest, RelativePathsMeanTheFolderTheProgramWasStartedIn) {

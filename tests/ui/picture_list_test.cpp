@@ -1,9 +1,8 @@
 // The list and save-folder commands, driven through the toolbar with real folders.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "runtime/person/person.h"
 #include "support/events.h"
 #include "support/scenario.h"
+#include "support/wine.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -20,8 +20,25 @@ namespace ev = rt::event;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing_support::ListSnapshot;
+using testing_support::MakeFolder;
+using testing_support::PathIn;
+using testing_support::RunsUnderWine;
 using testing_support::ScenarioTest;
 using testing_support::WriteWholeFile;
+
+// The folder's files in the order the platform's file search gives them, each with its folder,
+// as an import lists them. Linux sorts them by name, and so does Windows on NTFS; Wine gives
+// the order in which the folder holds them, which is no order at all.
+std::vector<std::string> InSearchOrder(const std::string& folder) {
+  std::vector<std::string> paths;
+  for (const std::string& name : testing_support::SearchNames(PathIn(folder, "*.*"))) {
+    paths.push_back(PathIn(folder, name));
+  }
+  if (!RunsUnderWine()) {
+    EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << folder;
+  }
+  return paths;
+}
 
 class PictureListTest : public ScenarioTest {
  protected:
@@ -29,33 +46,31 @@ class PictureListTest : public ScenarioTest {
   std::string MixedFolder(std::string_view name) {
     const std::string folder = Folder(name);
     for (const char* file : {"b.png", "a.jpg", "c.txt", ".hidden"}) {
-      WriteWholeFile(folder + "/" + file, "x");
+      WriteWholeFile(PathIn(folder, file), "x");
     }
-    ::mkdir((folder + "/sub").c_str(), 0755);
-    WriteWholeFile(folder + "/sub/deep.jpg", "x");
+    MakeFolder(PathIn(folder, "sub"));
+    WriteWholeFile(PathIn(PathIn(folder, "sub"), "deep.jpg"), "x");
     return folder;
   }
 };
 
 TEST_F(PictureListTest, AddingAppendsSelectsAndRemembersTheFileName) {
   const std::string folder = Folder("in");
+  const std::string one = PathIn(folder, "one.jpg");
+  const std::string two = PathIn(folder, "two.jpg");
   script.Click(工具条1, toolbar::kAddPicture).Cancel();
   LookAtList();
-  AddThroughFileDialog({folder + "/one.jpg", folder + "/two.jpg"});
+  AddThroughFileDialog({one, two});
   script.SelectRow(列表框1, 0);
-  AddThroughFileDialog({folder + "/one.jpg"});  // the same path again
+  AddThroughFileDialog({one});  // the same path again
   LookAtList();
   script.Click(工具条1, toolbar::kAddPicture).Cancel();
   LookAtList();
 
   EXPECT_EQ(Run(), 0);
 
-  EXPECT_THAT(
-      listSeen,
-      ElementsAre(
-          ListSnapshot{{}, -1},
-          ListSnapshot{{folder + "/one.jpg", folder + "/two.jpg", folder + "/one.jpg"}, 2},
-          ListSnapshot{{folder + "/one.jpg", folder + "/two.jpg", folder + "/one.jpg"}, 2}));
+  EXPECT_THAT(listSeen, ElementsAre(ListSnapshot{{}, -1}, ListSnapshot{{one, two, one}, 2},
+                                    ListSnapshot{{one, two, one}, 2}));
   // Each opening starts at the file chosen last.
   const std::vector<rt::Event>& journal = rt::person::Journal();
   std::vector<rt::Event> openings;
@@ -64,17 +79,16 @@ TEST_F(PictureListTest, AddingAppendsSelectsAndRemembersTheFileName) {
       openings.push_back(step);
     }
   }
-  EXPECT_THAT(
-      openings,
-      ElementsAre(ev::FileDialogAt(""), ev::FileDialogAt(""), ev::FileDialogAt(folder + "/one.jpg"),
-                  ev::FileDialogAt(folder + "/two.jpg"), ev::FileDialogAt(folder + "/one.jpg")));
+  EXPECT_THAT(openings,
+              ElementsAre(ev::FileDialogAt(""), ev::FileDialogAt(""), ev::FileDialogAt(one),
+                          ev::FileDialogAt(two), ev::FileDialogAt(one)));
 }
 
 TEST_F(PictureListTest, ImportAddsEveryFileButNoFolderAndSelectsTheLast) {
   const std::string folder = MixedFolder("mixed");
   const std::string empty = Folder("empty");
   const std::string onlyFolders = Folder("folders");
-  ::mkdir((onlyFolders + "/sub").c_str(), 0755);
+  MakeFolder(PathIn(onlyFolders, "sub"));
   script.Click(工具条1, toolbar::kImportFolder).ChooseFolder(folder);
   LookAtList();
   script.Click(工具条1, toolbar::kImportFolder).ChooseFolder(empty);
@@ -84,37 +98,66 @@ TEST_F(PictureListTest, ImportAddsEveryFileButNoFolderAndSelectsTheLast) {
 
   EXPECT_EQ(Run(), 0);
 
-  const ListSnapshot imported{
-      {folder + "/.hidden", folder + "/a.jpg", folder + "/b.png", folder + "/c.txt"}, 3};
+  const ListSnapshot imported{InSearchOrder(folder), 3};
+  EXPECT_THAT(imported.entries,
+              ::testing::UnorderedElementsAre(PathIn(folder, ".hidden"), PathIn(folder, "a.jpg"),
+                                              PathIn(folder, "b.png"), PathIn(folder, "c.txt")));
   EXPECT_THAT(listSeen, ElementsAre(imported, imported));
   EXPECT_THAT(rt::person::Messages(), IsEmpty());
 }
 
 TEST_F(PictureListTest, ImportOfTheRootFolderPutsTwoSeparatorsBeforeEachName) {
-  script.Click(工具条1, toolbar::kImportFolder).ChooseFolder("/");
+  // The root folder keeps its separator ("/", "C:\\"), and the import adds one more.
+  const std::string root = testing_support::RootFolderOf(work.Path());
+  // Wine's C: drive holds nothing but folders at its root: a file of the test's own, removed
+  // at its end, gives the import a name to list there.
+  const std::string placed =
+      RunsUnderWine() ? PathIn(root, testing_support::CodePageText(
+                                         testing_support::FileSystemPath(work.Path()).filename()))
+                      : std::string();
+  const struct RemovedAtEnd {
+    const std::string& path;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove(testing_support::FileSystemPath(path), ignored);
+    }
+  } removePlaced{placed};
+  if (!placed.empty()) {
+    WriteWholeFile(placed, "x");
+  }
+  script.Click(工具条1, toolbar::kImportFolder).ChooseFolder(root);
   LookAtList();
 
   EXPECT_EQ(Run(), 0);
 
   std::vector<std::string> expected;
-  for (const auto& entry : std::filesystem::directory_iterator("/")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(testing_support::FileSystemPath(root))) {
     if (!entry.is_directory()) {
-      expected.push_back("//" + entry.path().filename().string());
+      expected.push_back(PathIn(root, testing_support::CodePageText(entry.path().filename())));
     }
   }
-  std::sort(expected.begin(), expected.end());
   ASSERT_EQ(listSeen.size(), 1U);
-  EXPECT_EQ(listSeen[0].entries, expected);
+  std::vector<std::string> listed = listSeen[0].entries;
+  if (RunsUnderWine()) {
+    // Wine's search gives the folder's own order (see InSearchOrder).
+    std::sort(listed.begin(), listed.end());
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
+  if (!placed.empty()) {
+    EXPECT_THAT(listed, ::testing::Contains(placed));
+  }
 }
 
 TEST_F(PictureListTest, ImportNestedInAnImportRunsToItsEndFirst) {
   const std::string outer = Folder("outer");
   const std::string inner = Folder("inner");
   for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) {
-    WriteWholeFile(outer + "/" + name, "x");
+    WriteWholeFile(PathIn(outer, name), "x");
   }
   for (const char* name : {"x.png", "y.png"}) {
-    WriteWholeFile(inner + "/" + name, "x");
+    WriteWholeFile(PathIn(inner, name), "x");
   }
   // The inner import is clicked during the outer import's first message step.
   script.Click(工具条1, toolbar::kImportFolder)
@@ -125,16 +168,20 @@ TEST_F(PictureListTest, ImportNestedInAnImportRunsToItsEndFirst) {
 
   EXPECT_EQ(Run(), 0);
 
+  // The outer folder's first file, the inner folder's files, then the outer folder's others.
+  const std::vector<std::string> outerFiles = InSearchOrder(outer);
+  const std::vector<std::string> innerFiles = InSearchOrder(inner);
+  ASSERT_EQ(outerFiles.size(), 3U);
+  ASSERT_EQ(innerFiles.size(), 2U);
   EXPECT_THAT(listSeen,
-              ElementsAre(ListSnapshot{{outer + "/1.jpg", inner + "/x.png", inner + "/y.png",
-                                        outer + "/2.jpg", outer + "/3.jpg"},
-                                       4}));
+              ElementsAre(ListSnapshot{
+                  {outerFiles[0], innerFiles[0], innerFiles[1], outerFiles[1], outerFiles[2]}, 4}));
 }
 
 TEST_F(PictureListTest, ClearDuringAnImportRefillsFromTheTop) {
   const std::string folder = Folder("in");
   for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) {
-    WriteWholeFile(folder + "/" + name, "x");
+    WriteWholeFile(PathIn(folder, name), "x");
   }
   script.Click(工具条1, toolbar::kImportFolder)
       .ChooseFolder(folder)
@@ -144,13 +191,14 @@ TEST_F(PictureListTest, ClearDuringAnImportRefillsFromTheTop) {
 
   EXPECT_EQ(Run(), 0);
 
-  EXPECT_THAT(listSeen, ElementsAre(ListSnapshot{{folder + "/3.jpg"}, 0}));
+  // Only what the import added after the clear stays: its last file.
+  EXPECT_THAT(listSeen, ElementsAre(ListSnapshot{{InSearchOrder(folder).back()}, 0}));
 }
 
 TEST_F(PictureListTest, MainWindowClosedDuringAnImportStopsItAndEndsTheProgram) {
   const std::string folder = Folder("in");
   for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) {
-    WriteWholeFile(folder + "/" + name, "x");
+    WriteWholeFile(PathIn(folder, name), "x");
   }
   script.Click(工具条1, toolbar::kImportFolder).ChooseFolder(folder).Close(MainWindow);
 
@@ -163,7 +211,7 @@ TEST_F(PictureListTest, MainWindowClosedDuringAnImportStopsItAndEndsTheProgram) 
 
 TEST_F(PictureListTest, RemoveTakesTheSelectedEntryAndThenNothing) {
   const std::string folder = Folder("in");
-  AddThroughFileDialog({folder + "/a", folder + "/b", folder + "/c"});
+  AddThroughFileDialog({PathIn(folder, "a"), PathIn(folder, "b"), PathIn(folder, "c")});
   script.SelectRow(列表框1, 1).Click(工具条1, toolbar::kRemovePicture);
   LookAtList();
   script.Click(工具条1, toolbar::kRemovePicture);
@@ -175,7 +223,7 @@ TEST_F(PictureListTest, RemoveTakesTheSelectedEntryAndThenNothing) {
 
   EXPECT_EQ(Run(), 0);
 
-  const ListSnapshot twoLeft{{folder + "/a", folder + "/c"}, -1};
+  const ListSnapshot twoLeft{{PathIn(folder, "a"), PathIn(folder, "c")}, -1};
   EXPECT_THAT(listSeen, ElementsAre(twoLeft, twoLeft, ListSnapshot{{}, -1}, ListSnapshot{{}, -1}));
 }
 

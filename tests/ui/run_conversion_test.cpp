@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "support/events.h"
 #include "support/pictures.h"
 #include "support/scenario.h"
+#include "support/wine.h"
 #include "ui/main_window.h"
 #include "ui/settings_window.h"
 
@@ -23,10 +25,21 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing_support::DecodeFile;
 using testing_support::Exists;
+using testing_support::PathIn;
 using testing_support::ReadWholeFile;
 using testing_support::ScenarioTest;
 
 const ShownMessage kDone{"信息：", "图片转换完毕!"};
+
+// Folder names in the system code page: GBK on Windows, where the second byte of 乗 (0x81 0x5C)
+// is the separator's byte, and UTF-8 on Linux.
+#ifdef _WIN32
+const std::string kPicturesName = "\xCD\xBC\xC6\xAC\x81\x5C";  // 图片乗
+const std::string kOutputName = "\xCA\xE4\xB3\xF6";            // 输出
+#else
+const std::string kPicturesName = "图片乗";
+const std::string kOutputName = "输出";
+#endif
 const ShownMessage kReminder{"温馨提示!", "请先选择图片保存目录."};
 
 class RunConversionTest : public ScenarioTest {
@@ -59,12 +72,63 @@ TEST_F(RunConversionTest, TwelveEntriesBecomeOneToTwelveEachTheConversionOfItsEn
   EXPECT_THAT(FileNames(out), ElementsAre("1.jpg", "10.jpg", "11.jpg", "12.jpg", "2.jpg", "3.jpg",
                                           "4.jpg", "5.jpg", "6.jpg", "7.jpg", "8.jpg", "9.jpg"));
   for (int number = 1; number <= 12; ++number) {
-    const std::string path = out + "/" + std::to_string(number) + ".jpg";
+    const std::string path = PathIn(out, std::to_string(number) + ".jpg");
     EXPECT_TRUE(ReadWholeFile(path).starts_with("\xFF\xD8")) << path;
     EXPECT_EQ(WidthOf(path), static_cast<std::uint32_t>(1 + number)) << path;
   }
   EXPECT_THAT(Messages(), ElementsAre(kDone));
   EXPECT_EQ(AppState.outputExtension, "");  // released at the end, like the other texts
+}
+
+TEST_F(RunConversionTest, WithoutAStoredFormatEachEntryBecomesAGif) {
+  const std::vector<std::string> pictures = Pictures(2);
+  const std::string out = Folder("out");
+  StoreSettings(out, 0);  // a code that is not positive loads as GIF
+  AddThroughFileDialog(pictures);
+  script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_THAT(FileNames(out), ElementsAre("1.gif", "2.gif"));
+  // Wine's GIF encoder writes the header and an empty image, no palette and no pixels.
+  const bool gifsHoldPixels = !testing_support::RunsUnderWine();
+  if (!gifsHoldPixels) {
+    testing_support::NoteWineShortfall("a GIF holds no pixels, so its picture is not checked");
+  }
+  for (int number = 1; number <= 2; ++number) {
+    const std::string path = PathIn(out, std::to_string(number) + ".gif");
+    EXPECT_TRUE(ReadWholeFile(path).starts_with("GIF8")) << path;
+    if (!gifsHoldPixels) {
+      continue;
+    }
+    const testing_support::Decoded decoded = DecodeFile(path);
+    EXPECT_EQ(decoded.width, static_cast<std::uint32_t>(1 + number)) << path;
+    EXPECT_EQ(decoded.height, 3U) << path;
+  }
+  EXPECT_THAT(Messages(), ElementsAre(kDone));
+}
+
+TEST_F(RunConversionTest, ChineseFolderNamesServeFromImportToTheStoredSetting) {
+  const std::string in = Folder(kPicturesName);
+  Picture(in, "a.bmp", 2);
+  Picture(in, "b.bmp", 3);
+  const std::string out = Folder(kOutputName);
+  StoreSettings("", 5);
+  script.Click(工具条1, toolbar::kImportFolder).ChooseFolder(in);
+  script.Click(工具条1, toolbar::kSaveFolder).ChooseFolder(out);
+  script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_THAT(FileNames(out), ElementsAre("1.png", "2.png"));
+  std::vector<std::uint32_t> widths{WidthOf(PathIn(out, "1.png")), WidthOf(PathIn(out, "2.png"))};
+  if (testing_support::RunsUnderWine()) {
+    // Wine's file search gives the folder's own order, so either picture may come first.
+    std::sort(widths.begin(), widths.end());
+  }
+  EXPECT_THAT(widths, ElementsAre(2U, 3U));
+  EXPECT_EQ(StoredSaveFolder(), out);
+  EXPECT_THAT(Messages(), ElementsAre(kDone));
 }
 
 TEST_F(RunConversionTest, EmptyListAndNoSaveFolderRemindsAsksAndEnds) {
@@ -88,8 +152,9 @@ TEST_F(RunConversionTest, CancelledSaveFolderWritesNothingAnywhereAndStillEnds) 
 
   EXPECT_THAT(Messages(), ElementsAre(kReminder, kDone));
   EXPECT_EQ(StoredSaveFolder(), "");
-  EXPECT_FALSE(Exists("/1.gif"));
-  EXPECT_FALSE(Exists("/2.gif"));
+  // With no save folder the names would have the separator alone before them.
+  EXPECT_FALSE(Exists(PathIn("", "1.gif")));
+  EXPECT_FALSE(Exists(PathIn("", "2.gif")));
 }
 
 TEST_F(RunConversionTest, SecondRunIntoTheSameFolderReplacesNothing) {
@@ -101,7 +166,7 @@ TEST_F(RunConversionTest, SecondRunIntoTheSameFolderReplacesNothing) {
   script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
   script.Look([&] {
     for (int number = 1; number <= 3; ++number) {
-      firstRun.push_back(ReadWholeFile(out + "/" + std::to_string(number) + ".png"));
+      firstRun.push_back(ReadWholeFile(PathIn(out, std::to_string(number) + ".png")));
     }
   });
   script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
@@ -110,10 +175,10 @@ TEST_F(RunConversionTest, SecondRunIntoTheSameFolderReplacesNothing) {
 
   EXPECT_THAT(FileNames(out), ElementsAre("1.png", "2.png", "3.png", "4.png", "5.png", "6.png"));
   for (int number = 1; number <= 3; ++number) {
-    EXPECT_EQ(ReadWholeFile(out + "/" + std::to_string(number) + ".png"),
+    EXPECT_EQ(ReadWholeFile(PathIn(out, std::to_string(number) + ".png")),
               firstRun[static_cast<std::size_t>(number - 1)]);
     // Each entry of the second run found its first-choice name taken and went on from there.
-    EXPECT_EQ(WidthOf(out + "/" + std::to_string(number + 3) + ".png"),
+    EXPECT_EQ(WidthOf(PathIn(out, std::to_string(number + 3) + ".png")),
               static_cast<std::uint32_t>(1 + number));
   }
 }
@@ -121,18 +186,19 @@ TEST_F(RunConversionTest, SecondRunIntoTheSameFolderReplacesNothing) {
 TEST_F(RunConversionTest, FailedEntriesWriteNothingAndTheRunGoesOn) {
   const std::vector<std::string> pictures = Pictures(2);
   const std::string in = work.File("in");
-  testing_support::WriteWholeFile(in + "/notes.txt", "not a picture");
+  testing_support::WriteWholeFile(PathIn(in, "notes.txt"), "not a picture");
   const std::string out = Folder("out");
   StoreSettings(out, 4);
   // A text file, a picture, a file deleted after it was listed, a folder, a picture.
-  AddThroughFileDialog({in + "/notes.txt", pictures[0], in + "/gone.bmp", in, pictures[1]});
+  AddThroughFileDialog(
+      {PathIn(in, "notes.txt"), pictures[0], PathIn(in, "gone.bmp"), in, pictures[1]});
   script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
 
   EXPECT_EQ(Run(), 0);
 
   EXPECT_THAT(FileNames(out), ElementsAre("2.tiff", "5.tiff"));
-  EXPECT_EQ(WidthOf(out + "/2.tiff"), 2U);
-  EXPECT_EQ(WidthOf(out + "/5.tiff"), 3U);
+  EXPECT_EQ(WidthOf(PathIn(out, "2.tiff")), 2U);
+  EXPECT_EQ(WidthOf(PathIn(out, "5.tiff")), 3U);
   EXPECT_THAT(Messages(), ElementsAre(kDone));
 }
 
@@ -185,7 +251,7 @@ TEST_F(RunConversionTest, NestedRunGoesThroughAllItsStepsThenTheOuterRunGoesOn) 
   // entry 3 to 4); the outer run's entries 2 and 3 go on to 5 and 6.
   const std::uint32_t expectedWidths[] = {2, 2, 3, 4, 3, 4};
   for (int number = 1; number <= 6; ++number) {
-    EXPECT_EQ(WidthOf(out + "/" + std::to_string(number) + ".png"), expectedWidths[number - 1])
+    EXPECT_EQ(WidthOf(PathIn(out, std::to_string(number) + ".png")), expectedWidths[number - 1])
         << number;
   }
   EXPECT_THAT(Messages(), ElementsAre(kDone, kDone));
@@ -208,8 +274,8 @@ TEST_F(RunConversionTest, FormatPickedDuringTheRunAppliesFromTheNextEntry) {
 TEST_F(RunConversionTest, EveryFileCarriesTheExtensionOfItsOwnFormat) {
   const std::vector<std::string> pictures = Pictures(2);
   const std::string out = Folder("out");
-  testing_support::WriteWholeFile(out + "/1.png", "taken");
-  testing_support::WriteWholeFile(out + "/2.png", "taken");
+  testing_support::WriteWholeFile(PathIn(out, "1.png"), "taken");
+  testing_support::WriteWholeFile(PathIn(out, "2.png"), "taken");
   StoreSettings(out, 5);
   AddThroughFileDialog(pictures);
   // The first entry's name search lets messages run twice: jpg is picked in the first step,
@@ -224,7 +290,7 @@ TEST_F(RunConversionTest, EveryFileCarriesTheExtensionOfItsOwnFormat) {
 
   ASSERT_GT(FileNames(out).size(), 2U);
   for (const std::string& name : FileNames(out)) {
-    const std::string bytes = ReadWholeFile(out + "/" + name);
+    const std::string bytes = ReadWholeFile(PathIn(out, name));
     if (name.ends_with(".png") && bytes != "taken") {
       EXPECT_TRUE(bytes.starts_with("\x89PNG")) << name;
     } else if (name.ends_with(".jpg")) {

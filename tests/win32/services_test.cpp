@@ -119,6 +119,13 @@ TEST(FileSearch, FindsEveryFileHiddenOnesTooAndNoFolder) {
   EXPECT_EQ(search, nullptr);
 }
 
+// The tests run with LANG=zh_CN.UTF-8, which gives Wine the GBK code page of a Chinese Windows;
+// without that locale the double-byte cases here and in the profile table would prove nothing.
+TEST(CodePage, IsGbkAsOnAChineseWindows) {
+  EXPECT_EQ(::GetACP(), 936U)
+      << "generate the zh_CN.UTF-8 locale: localedef -i zh_CN -f UTF-8 zh_CN.UTF-8";
+}
+
 TEST(ProgramFolder, SplitsAtTheLastSeparatorThatIsNoTrailByte) {
   if (::GetACP() != 936) {
     GTEST_SKIP() << "needs the GBK code page (936); the test runs with LANG=zh_CN.UTF-8";

@@ -30,19 +30,29 @@ bool ReadOwnExecutablePath(std::string& path) {
   return false;
 }
 
-// Everything before the last separator; a 0x5C byte that is the second byte of a double-byte
-// character of the system's code page is no separator.
-std::string FolderOfProgramPath(const std::string& programPath) {
+// The place of the last separator, npos for none; a 0x5C byte that is the second byte of a
+// double-byte character of the system's code page is no separator.
+std::size_t LastSeparator(const std::string& path) {
   std::size_t separator = std::string::npos;
-  for (std::size_t at = 0; at < programPath.size(); ++at) {
-    const auto byte = static_cast<BYTE>(programPath[at]);
-    if (::IsDBCSLeadByte(byte) != FALSE && at + 1 < programPath.size()) {
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    const auto byte = static_cast<BYTE>(path[at]);
+    if (::IsDBCSLeadByte(byte) != FALSE && at + 1 < path.size()) {
       ++at;  // the trail byte
     } else if (byte == '\\' || byte == '/') {
       separator = at;
     }
   }
+  return separator;
+}
+
+// Everything before the last separator.
+std::string FolderOfProgramPath(const std::string& programPath) {
+  const std::size_t separator = LastSeparator(programPath);
   return separator == std::string::npos ? std::string() : programPath.substr(0, separator);
+}
+
+bool EndsInSeparator(const std::string& path) {
+  return !path.empty() && LastSeparator(path) == path.size() - 1;
 }
 
 }  // namespace
@@ -94,6 +104,12 @@ void WriteFatalReport(std::string_view fault) {
 }
 
 std::string ChosenFolderText(std::string folder) {
+  // The shell hands out a drive's root as "E:\" and any other folder without a separator at
+  // its end; a folder named elsewhere (the command line, a drop) is written the same way.
+  while (folder.size() > 1 && EndsInSeparator(folder) &&
+         !(folder.size() == 3 && folder[1] == ':')) {
+    folder.pop_back();
+  }
   return folder;
 }
 
