@@ -68,6 +68,18 @@ TEST(Decode, JpegXlCarriesTheProfileOfItsDecodedPixels) {
   EXPECT_EQ(bitmap.iccProfile, ReadFixture("jxl-icc.icc"));
 }
 
+TEST(Decode, PremultipliedHeifComesOutWithStraightAlpha) {
+  // Stored losslessly as colour times alpha; divided back, it shows on white as the source did,
+  // to within the rounding of the two steps.
+  const Bytes decoded = ToRgba(DecodeFixture("heic-premultiplied.heic"));
+  const Bytes source = ReadFixture("png-rgba-8.rgba");
+  ASSERT_EQ(decoded.size(), source.size());
+  EXPECT_LE(MaxDifference(OnWhite(decoded), OnWhite(source)), 1);
+  for (std::size_t i = 3; i < source.size(); i += 4) {
+    ASSERT_EQ(decoded[i], source[i]) << "alpha of pixel " << i / 4;
+  }
+}
+
 class PlainColoursTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(PlainColoursTest, SrgbOrUndescribedColoursGiveNoProfile) {
