@@ -11,8 +11,8 @@
 // larger than kMaxPictureSide, or when its pixel buffer at the decoded format would exceed
 // kMaxPixelBytes. Where the file format bounds how many pixels a file of a given size can hold
 // (uncompressed BMP exactly, deflate at 1032:1, ...), a header claiming more is refused as well.
-// HEVC, AV1, VP8 and JPEG XL bound no such ratio; there, a buffer the library decodes through
-// (16-bit samples, float planes) must stay within the limit too.
+// HEVC, AV1, VP8 and JPEG XL bound no such ratio; there, the buffers the library decodes
+// through (16-bit samples, float planes) are bounded as well.
 #pragma once
 
 #include <cstdint>
