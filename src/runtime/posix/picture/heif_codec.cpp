@@ -91,6 +91,51 @@ bool CopyColourProfile(const heif_image_handle* handle, Bitmap& bitmap) {
   return true;
 }
 
+// libheif decodes the coded picture before turning and cropping it, at 16 bits per sample for
+// deep pictures: those buffers must stay within the limit as much as ours.
+bool CodedPictureWithinLimit(const heif_image_handle* handle, PixelFormat format, bool deep) {
+  const int width = heif_image_handle_get_ispe_width(handle);
+  const int height = heif_image_handle_get_ispe_height(handle);
+  if (width <= 0 || height <= 0) {
+    return false;
+  }
+  const auto w = static_cast<std::uint32_t>(width);
+  const auto h = static_cast<std::uint32_t>(height);
+  const std::uint64_t sampleBytes = deep ? 2 : 1;
+  return WithinDecodeLimit(w, h, format) &&
+         std::uint64_t{w} * h * BytesPerPixel(format) * sampleBytes <= kMaxPixelBytes;
+}
+
+// Takes the decoded picture's interleaved samples into the bitmap, 8 bits each.
+bool CopyPixels(const heif_image* image, PixelFormat format, bool deep, Bitmap& bitmap) {
+  int stride = 0;
+  const std::uint8_t* plane =
+      heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  const int width = heif_image_get_width(image, heif_channel_interleaved);
+  const int height = heif_image_get_height(image, heif_channel_interleaved);
+  const int range = heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved);
+  if (plane == nullptr || width <= 0 || height <= 0 || stride <= 0 ||
+      (deep && (range <= 8 || range > 16)) ||
+      !AllocatePixels(bitmap, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                      format)) {
+    return false;
+  }
+  const std::size_t rowBytes = RowBytes(bitmap);
+  if (static_cast<std::size_t>(stride) < rowBytes * (deep ? 2 : 1)) {
+    return false;
+  }
+  for (std::size_t y = 0; y < bitmap.height; ++y) {
+    const std::uint8_t* in = plane + y * static_cast<std::size_t>(stride);
+    std::uint8_t* out = bitmap.pixels.data() + y * rowBytes;
+    if (deep) {
+      ReduceRow(in, rowBytes, range, out);
+    } else {
+      std::memcpy(out, in, rowBytes);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodeHeif(FileBytes file, Bitmap& bitmap) {
@@ -98,6 +143,7 @@ bool DecodeHeif(FileBytes file, Bitmap& bitmap) {
   if (!context) {
     return false;
   }
+  // libheif refuses larger sides while reading the file; the area is checked below.
   heif_context_set_maximum_image_size_limit(context.get(), static_cast<int>(kMaxPictureSide));
   heif_image_handle* primary = nullptr;
   if (!Succeeded(heif_context_read_from_memory_without_copy(context.get(), file.data(), file.size(),
@@ -107,27 +153,10 @@ bool DecodeHeif(FileBytes file, Bitmap& bitmap) {
   }
   const HeifHandle handle(primary);
   const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-  const int bits = heif_image_handle_get_luma_bits_per_pixel(handle.get());
-  const bool deep = bits > 8;
+  const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle.get()) > 8;
   const PixelFormat format = alpha ? PixelFormat::Argb : PixelFormat::Rgb;
-  const int width = heif_image_handle_get_width(handle.get());
-  const int height = heif_image_handle_get_height(handle.get());
-  const int codedWidth = heif_image_handle_get_ispe_width(handle.get());
-  const int codedHeight = heif_image_handle_get_ispe_height(handle.get());
-  // libheif decodes the coded picture before turning and cropping it, at 16 bits per sample for
-  // deep pictures: those buffers must stay within the limit as much as ours.
-  const std::uint64_t sampleBytes = deep ? 2 : 1;
-  if (width <= 0 || height <= 0 || codedWidth <= 0 || codedHeight <= 0 ||
-      !WithinDecodeLimit(static_cast<std::uint32_t>(codedWidth),
-                         static_cast<std::uint32_t>(codedHeight), format) ||
-      std::uint64_t{static_cast<std::uint32_t>(codedWidth)} *
-              static_cast<std::uint32_t>(codedHeight) * BytesPerPixel(format) * sampleBytes >
-          kMaxPixelBytes) {
-    return false;
-  }
-
   const HeifOptions options(heif_decoding_options_alloc());
-  if (!options) {
+  if (!CodedPictureWithinLimit(handle.get(), format, deep) || !options) {
     return false;
   }
   options->strict_decoding = 1;  // a damaged stream fails instead of coming out half gray
@@ -140,30 +169,8 @@ bool DecodeHeif(FileBytes file, Bitmap& bitmap) {
     return false;
   }
   const HeifImage image(decoded);
-  int stride = 0;
-  const std::uint8_t* plane =
-      heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-  const int imageWidth = heif_image_get_width(image.get(), heif_channel_interleaved);
-  const int imageHeight = heif_image_get_height(image.get(), heif_channel_interleaved);
-  const int range = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
-  if (plane == nullptr || imageWidth <= 0 || imageHeight <= 0 || stride <= 0 ||
-      (deep && (range <= 8 || range > 16)) ||
-      !AllocatePixels(bitmap, static_cast<std::uint32_t>(imageWidth),
-                      static_cast<std::uint32_t>(imageHeight), format)) {
+  if (!CopyPixels(image.get(), format, deep, bitmap)) {
     return false;
-  }
-  const std::size_t rowBytes = RowBytes(bitmap);
-  if (static_cast<std::size_t>(stride) < rowBytes * sampleBytes) {
-    return false;
-  }
-  for (std::size_t y = 0; y < bitmap.height; ++y) {
-    const std::uint8_t* in = plane + y * static_cast<std::size_t>(stride);
-    std::uint8_t* out = bitmap.pixels.data() + y * rowBytes;
-    if (deep) {
-      ReduceRow(in, rowBytes, range, out);
-    } else {
-      std::memcpy(out, in, rowBytes);
-    }
   }
   if (alpha && heif_image_is_premultiplied_alpha(image.get()) != 0) {
     Unpremultiply(bitmap);
