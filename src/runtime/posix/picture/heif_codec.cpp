@@ -159,7 +159,9 @@ bool DecodeHeif(FileBytes file, Bitmap& bitmap) {
   if (!CodedPictureWithinLimit(handle.get(), format, deep) || !options) {
     return false;
   }
-  options->strict_decoding = 1;  // a damaged stream fails instead of coming out half gray
+  // Not strict: libheif 1.15 then takes a colour description it does not know for a warning.
+  // Strictly, it fails there and leaks the decoded picture; a damaged stream fails either way.
+  options->strict_decoding = 0;
   const heif_chroma chroma =
       deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
            : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
