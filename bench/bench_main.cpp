@@ -153,9 +153,9 @@ int Run(const Options& options) {
   }
   std::printf(
       "  in-process paths (picbatch = TranscodePicture; codec layer only = DecodePicture +\n"
-      "  EncodePicture; libraries (limit) = TurboJPEG/libpng decode + the same encoder\n"
-      "  settings called directly): each picture timed alone, summed over the set, median\n"
-      "  of %d passes.\n",
+      "  EncodePicture; libraries (limit) = TurboJPEG/libpng/libheif/libwebp decode + the\n"
+      "  same encoder settings called directly): each picture timed alone, summed over the\n"
+      "  set, median of %d passes.\n",
       options.passes);
   std::printf(
       "  tools: one process per picture, wall time from start to exit, PROCESS START-UP\n"

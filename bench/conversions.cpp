@@ -4,13 +4,50 @@
 #include "transcode/transcode_picture.h"
 
 namespace bench {
+namespace {
+
+// Where a picture keeps its copy in each source format.
+struct SourceFields {
+  rt::Bytes SourcePicture::*bytes;
+  std::string SourcePicture::*path;
+};
+
+SourceFields FieldsOf(SourceKind kind) {
+  switch (kind) {
+    case SourceKind::Jpeg:
+      break;
+    case SourceKind::Png:
+      return {&SourcePicture::png, &SourcePicture::pngPath};
+    case SourceKind::Heic:
+      return {&SourcePicture::heic, &SourcePicture::heicPath};
+    case SourceKind::Webp:
+      return {&SourcePicture::webp, &SourcePicture::webpPath};
+  }
+  return {&SourcePicture::jpeg, &SourcePicture::jpegPath};
+}
+
+bool DecodeDirectly(SourceKind kind, const rt::Bytes& source, RgbPicture& rgb) {
+  switch (kind) {
+    case SourceKind::Jpeg:
+      return DecodeJpegDirect(source, rgb);
+    case SourceKind::Png:
+      return DecodePngDirect(source, rgb);
+    case SourceKind::Heic:
+      return DecodeHeifDirect(source, rgb);
+    case SourceKind::Webp:
+      return DecodeWebpDirect(source, rgb);
+  }
+  return false;
+}
+
+}  // namespace
 
 const rt::Bytes& SourceBytes(const SourcePicture& picture, const Conversion& conversion) {
-  return conversion.source == SourceKind::Jpeg ? picture.jpeg : picture.png;
+  return picture.*FieldsOf(conversion.source).bytes;
 }
 
 const std::string& SourcePath(const SourcePicture& picture, const Conversion& conversion) {
-  return conversion.source == SourceKind::Jpeg ? picture.jpegPath : picture.pngPath;
+  return picture.*FieldsOf(conversion.source).path;
 }
 
 bool ConvertThroughProgram(const SourcePicture& picture, const Conversion& conversion,
@@ -32,10 +69,7 @@ bool ConvertDirectly(const SourcePicture& picture, const Conversion& conversion,
     return false;
   }
   RgbPicture rgb;
-  const rt::Bytes& source = SourceBytes(picture, conversion);
-  const bool decoded = conversion.source == SourceKind::Jpeg ? DecodeJpegDirect(source, rgb)
-                                                             : DecodePngDirect(source, rgb);
-  if (!decoded) {
+  if (!DecodeDirectly(conversion.source, SourceBytes(picture, conversion), rgb)) {
     return false;
   }
   switch (conversion.encoder) {

@@ -12,7 +12,7 @@
 
 namespace bench {
 
-enum class SourceKind { Jpeg, Png };
+enum class SourceKind { Jpeg, Png, Heic, Webp };
 
 struct Conversion {
   std::string_view label;
@@ -22,12 +22,15 @@ struct Conversion {
   std::string_view extension;
 };
 
-inline constexpr std::array<Conversion, 6> kConversions{{
+// JPEG->GIF stays last: the start-up measurement of the GIF-only tool uses it.
+inline constexpr std::array<Conversion, 8> kConversions{{
     {"JPEG->PNG", SourceKind::Jpeg, 5, rt::picture::Encoder::Png, ".png"},
     {"JPEG->JPEG", SourceKind::Jpeg, 2, rt::picture::Encoder::Jpeg, ".jpg"},
     {"JPEG->TIFF", SourceKind::Jpeg, 4, rt::picture::Encoder::Tiff, ".tif"},
     {"PNG->JPEG", SourceKind::Png, 2, rt::picture::Encoder::Jpeg, ".jpg"},
     {"JPEG->BMP", SourceKind::Jpeg, 1, rt::picture::Encoder::Bmp, ".bmp"},
+    {"HEIC->JPEG", SourceKind::Heic, 2, rt::picture::Encoder::Jpeg, ".jpg"},
+    {"WebP->PNG", SourceKind::Webp, 5, rt::picture::Encoder::Png, ".png"},
     {"JPEG->GIF", SourceKind::Jpeg, 3, rt::picture::Encoder::Gif, ".gif"},
 }};
 

@@ -21,6 +21,10 @@ using Output = std::vector<std::uint8_t>;
 bool DecodeJpegDirect(FileBytes file, RgbPicture& picture);
 // libpng into RGB (any 8-bit or 16-bit PNG without transparency, as the benchmark writes them).
 bool DecodePngDirect(FileBytes file, RgbPicture& picture);
+// libheif into RGB: the primary image, turned as the file says.
+bool DecodeHeifDirect(FileBytes file, RgbPicture& picture);
+// libwebp into RGB: a still picture without transparency, as the benchmark writes them.
+bool DecodeWebpDirect(FileBytes file, RgbPicture& picture);
 
 // TurboJPEG, 4:2:0, at `quality` (our codec writes 75).
 bool EncodeJpegDirect(const RgbPicture& picture, int quality, Output& file);

@@ -78,7 +78,10 @@ std::string DescribePeerSettings() {
         continue;
       }
       std::string line;
-      const std::string in = conversion.source == SourceKind::Jpeg ? "in.jpg" : "in.png";
+      const std::string in = conversion.source == SourceKind::Jpeg   ? "in.jpg"
+                             : conversion.source == SourceKind::Png  ? "in.png"
+                             : conversion.source == SourceKind::Heic ? "in.heic"
+                                                                     : "in.webp";
       for (const std::string& part :
            tool.command(conversion, in, "out" + std::string(conversion.extension))) {
         if (!line.empty()) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "child_process.h"
 #include "direct_codecs.h"
 #include "runtime/files.h"
 #include "runtime/posix/picture/picture_codec.h"
@@ -41,11 +42,19 @@ bool DecodeReference(const rt::Bytes& jpeg, SourcePicture& picture) {
   return true;
 }
 
-// Fills the PNG copy from the reference pixels and writes it beside the other sources.
+// Fills the PNG copy from the reference pixels and writes it beside the other sources, then
+// makes the HEIC and WebP copies from it with their formats' own encoders.
 bool AddPng(const std::string& workFolder, SourcePicture& picture) {
   const RgbPicture rgb{picture.width, picture.height, picture.reference};
-  picture.pngPath = workFolder + "/" + picture.name + ".png";
-  return EncodePngDirect(rgb, picture.png) && WriteFile(picture.pngPath, picture.png);
+  const std::string stem = workFolder + "/" + picture.name;
+  const std::string log = workFolder + "/encoders-stderr.log";
+  picture.pngPath = stem + ".png";
+  picture.heicPath = stem + ".heic";
+  picture.webpPath = stem + ".webp";
+  return EncodePngDirect(rgb, picture.png) && WriteFile(picture.pngPath, picture.png) &&
+         RunChild({"heif-enc", "-o", picture.heicPath, picture.pngPath}, log).succeeded &&
+         RunChild({"cwebp", "-quiet", picture.pngPath, "-o", picture.webpPath}, log).succeeded &&
+         ReadFile(picture.heicPath, picture.heic) && ReadFile(picture.webpPath, picture.webp);
 }
 
 }  // namespace

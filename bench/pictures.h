@@ -1,5 +1,7 @@
 // The pictures the benchmark converts: a folder of photographs, and generated ones. Each is
-// held in memory as a JPEG and a PNG, and written as files for the external tools to read.
+// held in memory as a JPEG, a PNG, a HEIC and a WebP, and written as files for the external
+// tools to read. The HEIC (heif-enc at its default quality 50, as phones write them) and the WebP
+// (cwebp at its default quality 75) are made from the PNG by those tools.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,12 @@ struct SourcePicture {
   std::uint32_t width = 0, height = 0;
   rt::Bytes jpeg;
   rt::Bytes png;
+  rt::Bytes heic;
+  rt::Bytes webp;
   std::string jpegPath;
   std::string pngPath;
+  std::string heicPath;
+  std::string webpPath;
   // The JPEG as our decoder reads it, 8-bit RGB: what a lossy output is compared with.
   std::vector<std::uint8_t> reference;
 };

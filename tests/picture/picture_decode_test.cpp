@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DecodeFixtureTest, testing::ValuesIn(LoadMani
 TEST(DecodeManifest, ListsEveryDecoder) {
   // Guards against a manifest that lost its lines, which would leave the table above empty.
   const auto cases = LoadManifest();
-  for (const char* extension : {".png", ".jpg", ".bmp", ".gif", ".tif", ".ico"}) {
+  for (const char* extension :
+       {".png", ".jpg", ".bmp", ".gif", ".tif", ".ico", ".heic", ".avif", ".webp", ".jxl"}) {
     EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const FixtureCase& c) {
       return c.file.ends_with(extension);
     })) << extension;
@@ -51,12 +52,44 @@ TEST_P(ColourProfileTest, EmbeddedProfileIsCarried) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ColourProfileTest,
-                         testing::Values("png-icc.png", "jpeg-icc.jpg", "tiff-icc.tif"),
+                         testing::Values("png-icc.png", "jpeg-icc.jpg", "tiff-icc.tif",
+                                         "heic-icc.heic", "avif-icc.avif", "webp-icc.webp"),
                          [](const auto& param) { return CaseName(param.param); });
 
 TEST(Decode, PictureWithoutProfileHasNone) {
   EXPECT_TRUE(DecodeFixture("png-rgb-8.png").iccProfile.empty());
 }
+
+TEST(Decode, JpegXlCarriesTheProfileOfItsDecodedPixels) {
+  // The file describes its Adobe RGB colours by their primaries; the profile libjxl makes of
+  // them is the one djxl writes beside its decode.
+  const Bitmap bitmap = DecodeFixture("jxl-icc.jxl");
+  EXPECT_FALSE(bitmap.iccProfile.empty());
+  EXPECT_EQ(bitmap.iccProfile, ReadFixture("jxl-icc.icc"));
+}
+
+TEST(Decode, PremultipliedHeifComesOutWithStraightAlpha) {
+  // Stored losslessly as colour times alpha; divided back, it shows on white as the source did,
+  // to within the rounding of the two steps.
+  const Bytes decoded = ToRgba(DecodeFixture("heic-premultiplied.heic"));
+  const Bytes source = ReadFixture("png-rgba-8.rgba");
+  ASSERT_EQ(decoded.size(), source.size());
+  EXPECT_LE(MaxDifference(OnWhite(decoded), OnWhite(source)), 1);
+  for (std::size_t i = 3; i < source.size(); i += 4) {
+    ASSERT_EQ(decoded[i], source[i]) << "alpha of pixel " << i / 4;
+  }
+}
+
+class PlainColoursTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlainColoursTest, SrgbOrUndescribedColoursGiveNoProfile) {
+  EXPECT_TRUE(DecodeFixture(GetParam()).iccProfile.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PlainColoursTest,
+                         testing::Values("heic-8.heic", "avif-8.avif", "webp-lossless.webp",
+                                         "jxl-lossless.jxl", "jxl-gray.jxl"),
+                         [](const auto& param) { return CaseName(param.param); });
 
 TEST(Decode, FormatIsFoundBySignatureNotName) {
   // A PNG handed over as if it were anything else still decodes as PNG.

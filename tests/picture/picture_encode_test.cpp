@@ -140,6 +140,15 @@ const RoundTrip kRoundTrips[] = {
     {"png-rgba-8.png",       Encoder::Jpeg, PixelFormat::Rgb,     kJpegDrawingPsnr},
     {"png-gray-8.png",       Encoder::Jpeg, PixelFormat::Gray,    kJpegPsnr},
     {"png-palette-trns.png", Encoder::Jpeg, PixelFormat::Rgb,     kJpegDrawingPsnr},
+    {"heic-alpha.heic",      Encoder::Png,  PixelFormat::Argb,    0},
+    {"heic-alpha.heic",      Encoder::Jpeg, PixelFormat::Rgb,     kJpegDrawingPsnr},
+    {"heic-gray.heic",       Encoder::Jpeg, PixelFormat::Gray,    kJpegPsnr},
+    {"avif-alpha.avif",      Encoder::Tiff, PixelFormat::Argb,    0},
+    {"webp-alpha.webp",      Encoder::Png,  PixelFormat::Argb,    0},
+    {"webp-alpha.webp",      Encoder::Jpeg, PixelFormat::Rgb,     kJpegDrawingPsnr},
+    {"webp-lossy.webp",      Encoder::Jpeg, PixelFormat::Rgb,     kJpegPsnr},
+    {"jxl-alpha.jxl",        Encoder::Png,  PixelFormat::Argb,    0},
+    {"jxl-gray-alpha.jxl",   Encoder::Jpeg, PixelFormat::Rgb,     kJpegDrawingPsnr},
 };
 // clang-format on
 

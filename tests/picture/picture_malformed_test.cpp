@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "picture_test_support.h"
 
@@ -45,7 +47,8 @@ TEST_P(TruncatedFixtureTest, FailsWhenCutShort) {
 // Files whose first picture ends well before the file does: cutting them short leaves a
 // complete first picture, which decodes.
 bool FirstPictureIsWhole(const FixtureCase& c) {
-  return c.file == "gif-animated.gif" || c.file == "tiff-two-pages.tif";
+  return c.file == "gif-animated.gif" || c.file == "tiff-two-pages.tif" ||
+         c.file == "jxl-animated.jxl";
 }
 
 std::vector<FixtureCase> SinglePictureFixtures() {
@@ -166,6 +169,66 @@ Bytes TiffWithSize(std::uint32_t side) {
     }
   }
   return file;
+}
+
+// Every side of every image in a HEIF file's spatial-extent properties set to `side`.
+Bytes HeifWithSize(const char* fixture, std::uint32_t side) {
+  Bytes file = ReadFixture(fixture);
+  const std::string_view kind("ispe");
+  for (auto at = std::search(file.begin(), file.end(), kind.begin(), kind.end()); at != file.end();
+       at = std::search(at + 1, file.end(), kind.begin(), kind.end())) {
+    const auto offset = static_cast<std::size_t>(at - file.begin());
+    PutBe32(file, offset + 8, side);  // after the version and flags
+    PutBe32(file, offset + 12, side);
+  }
+  return file;
+}
+
+// A bare JPEG XL codestream whose size header is rewritten to claim width x height in fields of
+// 13 or 18 bits each, the rest of the stream following bit for bit. Bits run from the lowest of
+// each byte. With 13-bit fields the stream moves by a whole byte, so the frames, which start on a
+// byte, still decode; with 18-bit ones only the headers before them stay readable.
+Bytes JxlWithSize(std::uint32_t width, std::uint32_t height, unsigned fieldBits) {
+  const Bytes file = ReadFixture("jxl-lossless.jxl");
+  const auto bitAt = [&](std::size_t bit) { return (file.at(bit / 8) >> (bit % 8)) & 1u; };
+  std::size_t bit = 16;  // past the signature
+  const auto read = [&](unsigned count) {
+    std::uint32_t value = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      value |= bitAt(bit++) << i;
+    }
+    return value;
+  };
+  // The fixture is 37 x 23: not a small multiple of 8, with sides in the 9-bit range and no
+  // fixed aspect ratio, so its size header is: 0, selector 0 + 9 bits, ratio 0, selector 0 + 9.
+  EXPECT_EQ(read(1), 0u);
+  EXPECT_EQ(read(2), 0u);
+  EXPECT_EQ(read(9) + 1, 23u);
+  EXPECT_EQ(read(3), 0u);
+  EXPECT_EQ(read(2), 0u);
+  EXPECT_EQ(read(9) + 1, 37u);
+  Bytes out{0xff, 0x0a};
+  std::size_t written = 16;
+  const auto write = [&](std::uint32_t value, unsigned count) {
+    for (unsigned i = 0; i < count; ++i, ++written) {
+      if (written / 8 == out.size()) {
+        out.push_back(0);
+      }
+      out[written / 8] =
+          static_cast<std::uint8_t>(out[written / 8] | ((value >> i) & 1u) << (written % 8));
+    }
+  };
+  const std::uint32_t selector = fieldBits == 13 ? 1 : 2;
+  write(0, 1);
+  write(selector, 2);
+  write(height - 1, fieldBits);
+  write(0, 3);
+  write(selector, 2);
+  write(width - 1, fieldBits);
+  while (bit < file.size() * 8) {
+    write(bitAt(bit++), 1);
+  }
+  return out;
 }
 
 struct Crafted {
@@ -290,6 +353,42 @@ const Crafted kCrafted[] = {
        PutLe(file, 4, 0, 2);
        return file;
      }},
+    {"HeifSignatureOnly",
+     [] { return Bytes{0, 0, 0, 16, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0}; }},
+    {"HeifUnknownBrand",
+     [] {
+       Bytes file = ReadFixture("heic-8.heic");
+       std::copy_n("isom", 4, file.begin() + 8);
+       return file;
+     }},
+    {"HeifClaims100000Square", [] { return HeifWithSize("heic-8.heic", 100000); }},
+    {"HeifOverPixelLimit", [] { return HeifWithSize("heic-8.heic", 20000); }},
+    {"AvifOverPixelLimit", [] { return HeifWithSize("avif-8.avif", 20000); }},
+    {"HeifDeepOverPixelLimit", [] { return HeifWithSize("heic-10.heic", 8000); }},
+    {"WebpSignatureOnly", [] { return Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'}; }},
+    {"WebpOverPixelLimit",
+     [] {
+       // The lossy frame header's 14-bit sides, after "VP8 ", its size and the frame tag and
+       // start code: 16383 x 16383.
+       Bytes file = ReadFixture("webp-lossy.webp");
+       PutLe(file, 12 + 8 + 6, 0x3fff, 2);
+       PutLe(file, 12 + 8 + 8, 0x3fff, 2);
+       return file;
+     }},
+    {"WebpChunkSizePastEnd",
+     [] {
+       Bytes file = ReadFixture("webp-lossless.webp");
+       PutLe(file, 16, 0x7ffffff0u, 4);
+       return file;
+     }},
+    {"JxlSignatureOnly",
+     [] {
+       return Bytes{0xff, 0x0a};
+     }},
+    {"JxlContainerSignatureOnly",
+     [] { return Bytes{0, 0, 0, 12, 'J', 'X', 'L', ' ', '\r', '\n', 0x87, '\n'}; }},
+    {"JxlClaims100000Square", [] { return JxlWithSize(100000, 100000, 18); }},
+    {"JxlOverPixelLimit", [] { return JxlWithSize(20000, 20000, 18); }},
     {"IcoImageClaims100000Wide",
      [] {
        Bytes file = ReadFixture("ico-24-mask.ico");
@@ -306,14 +405,19 @@ INSTANTIATE_TEST_SUITE_P(Malformed, CraftedFileTest, testing::ValuesIn(kCrafted)
 TEST(CraftedFiles, UnspoiltBasesDecode) {
   // The crafted cases above spoil these files; unspoilt, each decodes, so the spoiling is what
   // each case tests.
-  for (const char* base : {"png-rgb-8.png", "jpeg-baseline.jpg", "bmp-24.bmp", "bmp-8.bmp",
-                           "tiff-rgb-none.tif", "ico-24-mask.ico"}) {
+  for (const char* base :
+       {"png-rgb-8.png", "jpeg-baseline.jpg", "bmp-24.bmp", "bmp-8.bmp", "tiff-rgb-none.tif",
+        "ico-24-mask.ico", "heic-8.heic", "avif-8.avif", "heic-10.heic", "webp-lossy.webp",
+        "webp-lossless.webp", "jxl-lossless.jxl"}) {
     Bitmap bitmap;
     EXPECT_TRUE(DecodePicture(ReadFixture(base), bitmap)) << base;
   }
   Bitmap bitmap;
   EXPECT_TRUE(DecodePicture(GrayPng(16, 16, std::size_t{16} * 17), bitmap));
   EXPECT_TRUE(DecodePicture(HandMadeGif(1, 1, {0x44, 0x01}), bitmap));
+  // The size rewriting keeps the rest of the stream intact: at the true size it still decodes.
+  EXPECT_TRUE(DecodePicture(JxlWithSize(37, 23, 13), bitmap));
+  EXPECT_EQ(bitmap.width, 37u);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ bool DecodeJpeg(FileBytes file, Bitmap& bitmap);
 bool DecodePng(FileBytes file, Bitmap& bitmap);
 bool DecodeTiff(FileBytes file, Bitmap& bitmap);
 bool DecodeIco(FileBytes file, Bitmap& bitmap);
+bool DecodeHeif(FileBytes file, Bitmap& bitmap);
+bool DecodeWebp(FileBytes file, Bitmap& bitmap);
+bool DecodeJxl(FileBytes file, Bitmap& bitmap);
 
 bool EncodeBmp(const Bitmap& bitmap, Output& file);
 bool EncodeGif(const Bitmap& bitmap, Output& file);

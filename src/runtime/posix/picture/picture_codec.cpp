@@ -24,6 +24,12 @@ bool DecodeByFormat(FileBytes file, Bitmap& bitmap) {
       return DecodeTiff(file, bitmap);
     case FileFormat::Ico:
       return DecodeIco(file, bitmap);
+    case FileFormat::Heif:
+      return DecodeHeif(file, bitmap);
+    case FileFormat::Webp:
+      return DecodeWebp(file, bitmap);
+    case FileFormat::Jxl:
+      return DecodeJxl(file, bitmap);
     case FileFormat::Unknown:
       break;
   }

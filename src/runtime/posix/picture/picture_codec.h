@@ -1,14 +1,18 @@
 // Picture codecs for the Linux build: decode any supported picture file held in memory into a
 // bitmap, and encode a bitmap into one of five file formats in memory.
 //
-// Decoding reads BMP, GIF (first frame), JPEG, PNG, TIFF (first page) and ICO (largest image);
-// the format is recognised by the file's signature bytes, never by its name. Pictures come out
-// upright: an EXIF or TIFF orientation is applied while decoding, so no output carries one.
+// Decoding reads BMP, GIF (first frame), JPEG, PNG, TIFF (first page), ICO (largest image),
+// HEIC and AVIF (primary image), WebP (first frame) and JPEG XL (first frame); the format is
+// recognised by the file's signature bytes, never by its name. Pictures come out upright: an
+// EXIF or TIFF orientation, or a HEIF or JPEG XL file's own, is applied while decoding, so no
+// output carries one. Samples deeper than 8 bits are rounded to 8.
 //
 // Decode limit: a picture is refused before any pixel memory is allocated when a side is 0 or
 // larger than kMaxPictureSide, or when its pixel buffer at the decoded format would exceed
 // kMaxPixelBytes. Where the file format bounds how many pixels a file of a given size can hold
 // (uncompressed BMP exactly, deflate at 1032:1, ...), a header claiming more is refused as well.
+// HEVC, AV1, VP8 and JPEG XL bound no such ratio; there, the buffers the library decodes
+// through (16-bit samples, float planes) are bounded as well.
 #pragma once
 
 #include <cstdint>

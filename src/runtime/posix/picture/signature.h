@@ -6,7 +6,7 @@
 
 namespace rt::picture {
 
-enum class FileFormat { Unknown, Bmp, Gif, Jpeg, Png, Tiff, Ico };
+enum class FileFormat { Unknown, Bmp, Gif, Jpeg, Png, Tiff, Ico, Heif, Webp, Jxl };
 
 FileFormat DetectFormat(std::span<const std::uint8_t> file);
 
