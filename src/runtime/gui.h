@@ -7,6 +7,9 @@
 // queued until the main loop takes it, after the running handler has returned.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/window_description.h"
 
 namespace rt {
@@ -26,6 +29,11 @@ void LoadWindowModal(const WindowDescription& window);
 
 // True while a window built from `window` exists.
 bool WindowExists(const WindowDescription& window);
+
+// Shows `title` (UTF-8) in the caption of the window built from `window`, if it exists, in place
+// of the description's title; WindowTitle gives what the caption shows now.
+void SetWindowTitle(const WindowDescription& window, std::string_view title);
+std::string WindowTitle(const WindowDescription& window);
 
 // Dispatches the thread's messages until the quit is taken. Returns at once when no window of
 // the program exists on entry.

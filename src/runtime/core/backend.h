@@ -48,6 +48,8 @@ void ShowNativeWindow(NativeWindow* window);
 void EnableNativeWindow(NativeWindow* window, bool enabled);
 // True while the window is the active one.
 bool IsNativeWindowActive(const NativeWindow* window);
+// Shows `title` (UTF-8) in the window's caption.
+void SetNativeWindowTitle(NativeWindow* window, std::string_view title);
 
 // A change the core made to the state of a list box or drop-down. The backend shows it as it
 // is, raising no event for it: the rules (clamping, what a removal does to the selection) are

@@ -24,6 +24,7 @@ struct LiveWindow {
   const WindowDescription* description = nullptr;
   backend::NativeWindow* native = nullptr;
   bool enabled = true;
+  std::string title;  // what the caption shows, UTF-8
   std::vector<LiveControl> controls;
 };
 

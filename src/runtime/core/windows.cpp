@@ -42,6 +42,7 @@ bool CreateWindow(const WindowDescription& window) {
   live->serial = ++state.lastSerial;
   live->description = &window;
   live->native = native;
+  live->title = std::string(window.title);
   for (const ControlDescription& control : window.controls) {
     live->controls.push_back(MakeControl(control));
   }
@@ -193,6 +194,20 @@ void LoadWindowModal(const WindowDescription& window) {
 
 bool WindowExists(const WindowDescription& window) {
   return core::FindWindow(window) != nullptr;
+}
+
+void SetWindowTitle(const WindowDescription& window, std::string_view title) {
+  core::LiveWindow* const live = core::FindWindow(window);
+  if (live == nullptr || live->title == title) {
+    return;
+  }
+  live->title = std::string(title);
+  backend::SetNativeWindowTitle(live->native, title);
+}
+
+std::string WindowTitle(const WindowDescription& window) {
+  const core::LiveWindow* const live = core::FindWindow(window);
+  return live == nullptr ? std::string() : live->title;
 }
 
 void RunMessageLoop() {

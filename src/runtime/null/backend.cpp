@@ -85,6 +85,8 @@ bool IsNativeWindowActive(const NativeWindow* /*window*/) {
   return false;
 }
 
+void SetNativeWindowTitle(NativeWindow* /*window*/, std::string_view /*title*/) {}
+
 void ChangeControl(NativeWindow* /*window*/, std::size_t /*control*/,
                    const ControlChange& /*change*/) {}
 

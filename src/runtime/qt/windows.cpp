@@ -160,6 +160,12 @@ void ShowNativeWindow(NativeWindow* window) {
   window->widget->activateWindow();
 }
 
+void SetNativeWindowTitle(NativeWindow* window, std::string_view title) {
+  if (window->widget != nullptr) {
+    window->widget->setWindowTitle(qtbackend::ToQString(title));
+  }
+}
+
 void EnableNativeWindow(NativeWindow* window, bool enabled) {
   window->widget->setEnabled(enabled);
 }

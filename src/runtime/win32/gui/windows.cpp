@@ -193,6 +193,11 @@ void ShowNativeWindow(NativeWindow* window) {
   ::SetActiveWindow(window->window);
 }
 
+void SetNativeWindowTitle(NativeWindow* window, std::string_view title) {
+  const std::wstring caption = win32::WideFromUtf8(title);
+  ::SetWindowTextW(window->window, caption.c_str());
+}
+
 void EnableNativeWindow(NativeWindow* window, bool enabled) {
   ::EnableWindow(window->window, enabled ? TRUE : FALSE);
 }
