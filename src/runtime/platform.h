@@ -14,6 +14,7 @@ namespace rt {
 bool EnterProgramFolder(std::string programPath, std::string& programFolder);
 
 // Writes the fatal error report where the platform keeps such reports (standard error on Linux).
+// Allocates nothing: it runs when memory is gone.
 void WriteFatalReport(std::string_view fault);
 
 // A folder as the folder chooser hands it out: the root folder keeps its separator, any other
