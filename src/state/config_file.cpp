@@ -26,6 +26,21 @@ std::string ReadValue(std::string_view key) {
   return std::string(buffer.data());  // texts end at their zero byte
 }
 
+// The profile functions drop blanks around a value and one pair of matching quotes on reading.
+// A value that would lose something that way is stored inside double quotes, which the reading
+// removes again, so that it loads back byte for byte.
+std::string AsStoredValue(std::string_view value) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\v'; };
+  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  const bool losesBlanks = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+  const bool losesQuotes =
+      value.size() >= 2 && isQuote(value.front()) && value.front() == value.back();
+  if (!losesBlanks && !losesQuotes) {
+    return std::string(value);
+  }
+  return "\"" + std::string(value) + "\"";
+}
+
 }  // namespace
 
 std::string ConfigFilePath() {
@@ -43,7 +58,11 @@ void OnMainWindowCreated() {
 }
 
 void StoreSaveFolder(std::string_view folder) {
-  rt::WriteProfileValue(kSection, kSaveFolderKey, folder, ConfigFilePath());
+  rt::WriteProfileValue(kSection, kSaveFolderKey, AsStoredValue(folder), ConfigFilePath());
+}
+
+bool CanBeStored(std::string_view value) {
+  return value.find_first_of("\r\n") == std::string_view::npos;
 }
 
 void StoreFormatCode(double code) {
