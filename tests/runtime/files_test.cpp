@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,61 @@ TEST(WriteNewFile, FailureLeavesNothingBehind) {
   EXPECT_EQ(full, rt::NewFileResult::Failed);
   EXPECT_THAT(Names(folder.Path()), ElementsAre("file"));
   EXPECT_EQ(ReadWholeFile(folder.File("file")), "kept");
+}
+
+// The path an open descriptor of process `pid` points to; empty when there is none.
+std::string DescriptorTarget(pid_t pid, const std::string& fd) {
+  std::array<char, 4096> target{};
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + fd;
+  const ssize_t length = ::readlink(link.c_str(), target.data(), target.size() - 1);
+  return length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : "";
+}
+
+// True once process `pid` has written part of a file in `folder`: it holds the file open, and
+// the file has some of its bytes, not all.
+bool IsHalfwayThroughAFile(pid_t pid, const std::string& folder, std::uintmax_t completeBytes) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    struct stat info {};
+    if (DescriptorTarget(pid, entry.path().filename().string()).starts_with(folder + "/") &&
+        ::stat(entry.path().c_str(), &info) == 0 && info.st_size >= (1 << 20) &&
+        static_cast<std::uintmax_t>(info.st_size) < completeBytes) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Five runs killed with SIGKILL while each writes a 20 MB picture: the folder then holds complete
+// pictures and nothing else, no hidden leftovers a later import would list.
+TEST(WriteNewFile, KilledWriterLeavesNothingBehind) {
+  const TempFolder folder;
+  constexpr std::size_t kPictureBytes = std::size_t{20} << 20;
+  for (int round = 0; round < 5; ++round) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const rt::Bytes picture(kPictureBytes, static_cast<std::uint8_t>('a' + round));
+      for (int number = 1;; ++number) {
+        rt::WriteNewFile(folder.File(std::to_string(round) + "-" + std::to_string(number) + ".png"),
+                         picture);
+      }
+    }
+    ASSERT_GT(child, 0);
+    bool caughtWriting = false;
+    for (int poll = 0; poll < 200000 && !caughtWriting; ++poll) {
+      caughtWriting = IsHalfwayThroughAFile(child, folder.Path(), kPictureBytes);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(caughtWriting) << "round " << round << ": no write was seen under way";
+  }
+
+  for (const std::string& name : Names(folder.Path())) {
+    EXPECT_TRUE(name.ends_with(".png") && !name.starts_with(".")) << name;
+    EXPECT_EQ(std::filesystem::file_size(folder.File(name)), kPictureBytes) << name;
+  }
 }
 
 TEST(ReadWholeFile, GivesAllBytesOrAnEmptyBuffer) {
