@@ -1,5 +1,7 @@
 // Windows of the Qt backend: built from their descriptions, shown, enabled, destroyed.
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QIcon>
 #include <QShortcut>
 #include <algorithm>
@@ -24,6 +26,21 @@ Qt::WindowFlags FlagsOf(const WindowDescription& description) {
   return flags;
 }
 
+// The windows are laid out in pixels for the platform's default GUI font, 9 points at 96 dots an
+// inch: 12 pixels. The desktop's font family is kept, its size is not, so that every caption
+// fits the place the layout gives it whatever font size the desktop uses. Qt scales the pixels
+// by the display's scale factor, and only by that.
+QFont FontOf(SystemFont font) {
+  constexpr int kDesignPixels = 12;
+  QFont chosen = QApplication::font();
+  switch (font) {
+    case SystemFont::DefaultGui:
+      chosen.setPixelSize(kDesignPixels);
+      break;
+  }
+  return chosen;
+}
+
 }  // namespace
 
 ProgramWindow::ProgramWindow(const WindowDescription& description)
@@ -38,7 +55,8 @@ ProgramWindow::ProgramWindow(const WindowDescription& description)
   } else {
     resize(client.width, client.height);
   }
-  // The system's default GUI font is the application's own font; the face is the button face.
+  setFont(FontOf(description.font));  // before the controls are made: they take it over
+  // The face is the button face.
   if (description.background != Colour::Inherited) {
     setAutoFillBackground(true);
     QPalette colours = palette();
