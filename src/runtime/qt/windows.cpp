@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 
 #include "runtime/core/user_input.h"
@@ -39,6 +40,23 @@ QFont FontOf(SystemFont font) {
       break;
   }
   return chosen;
+}
+
+// A window without a taskbar button of its own (the settings window) belongs to the program's
+// window that has one: the window manager then keeps it above that window, also when the person
+// clicks the window it disables, and leaves it off the taskbar. Without an owner it would belong
+// to Qt's hidden helper window, and fall behind. Null when no such window is open.
+ProgramWindow* OwnerFor(const WindowDescription& description) {
+  if (description.taskbarButton) {
+    return nullptr;
+  }
+  const auto& windows = TheState().windows;
+  for (auto made = windows.rbegin(); made != windows.rend(); ++made) {
+    if ((*made)->description->taskbarButton && (*made)->widget != nullptr) {
+      return (*made)->widget;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -108,6 +126,12 @@ NativeWindow* MakeWindow(const WindowDescription& description, Point place) {
         qtbackend::MakeControl({&description, index}, description.controls[index], window->widget));
   }
   window->widget->move(place.left, place.top);
+  if (qtbackend::ProgramWindow* const owner = qtbackend::OwnerFor(description); owner != nullptr) {
+    // Both need their native windows for that; Qt makes them now instead of when first shown.
+    owner->winId();
+    window->widget->winId();
+    window->widget->windowHandle()->setTransientParent(owner->windowHandle());
+  }
   TheState().windows.push_back(std::move(window));
   return TheState().windows.back().get();
 }
