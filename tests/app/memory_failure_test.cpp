@@ -8,13 +8,13 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "runtime/person/person.h"
+#include "support/process_status.h"
 #include "support/scenario.h"
 #include "ui/main_window.h"
 
@@ -28,19 +28,9 @@ constexpr bool kSanitized = true;  // the sanitizer reserves far more address sp
 constexpr bool kSanitized = false;
 #endif
 
-long AddressSpaceKib() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmSize:", 0) == 0) {
-      return std::stol(line.substr(7));
-    }
-  }
-  return -1;
-}
-
 // Lets the process take `moreMib` beyond what it holds now.
 bool LimitAddressSpace(long moreMib) {
-  const long now = AddressSpaceKib();
+  const long now = testing_support::ProcessStatusKib("VmSize");
   const rlimit limit{static_cast<rlim_t>((now + moreMib * 1024) * 1024),
                      static_cast<rlim_t>((now + moreMib * 1024) * 1024)};
   return now > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
@@ -121,7 +111,25 @@ std::string LargeRleBmp() {
   return bmp + rows;
 }
 
-class MemoryFailureTest : public ScenarioTest {};
+class MemoryFailureTest : public ScenarioTest {
+ protected:
+  // Runs the program with its script in a child process that may take `moreMib` beyond what it
+  // holds: it must end in order, with `expected` as its one message.
+  ChildEnd RunLimited(long moreMib, const std::string& expected) {
+    return InChild([&] {
+      if (!LimitAddressSpace(moreMib)) {
+        return 2;
+      }
+      const int exitCode = Run();
+      const auto& messages = rt::person::Messages();
+      const bool told = messages.size() == 1 && messages.front().text == expected;
+      for (const auto& message : messages) {
+        std::fprintf(stderr, "shown: %s\n", message.text.c_str());
+      }
+      return exitCode == 0 && told ? 0 : 1;
+    });
+  }
+};
 
 TEST_F(MemoryFailureTest, ConversionThatRunsOutOfMemoryFailsThatEntryAndTheRunGoesOn) {
   if (kSanitized) {
@@ -138,20 +146,7 @@ TEST_F(MemoryFailureTest, ConversionThatRunsOutOfMemoryFailsThatEntryAndTheRunGo
   const std::string expected =
       "转换了 1 张图片, 1 张失败:\n第 1 张 " + large + ": 不是图片或图片已损坏";
 
-  const ChildEnd end = InChild([&] {
-    if (!LimitAddressSpace(64)) {
-      return 2;
-    }
-    const int exitCode = Run();
-    const auto& messages = rt::person::Messages();
-    const bool told = messages.size() == 1 && messages.front().text == expected;
-    if (!told) {
-      for (const auto& message : messages) {
-        std::fprintf(stderr, "shown: %s\n", message.text.c_str());
-      }
-    }
-    return exitCode == 0 && told ? 0 : 1;
-  });
+  const ChildEnd end = RunLimited(64, expected);
 
   EXPECT_EQ(end.exitCode, 0) << end.errorOutput;
   EXPECT_EQ(FileNames(out), std::vector<std::string>{"2.png"});
@@ -174,14 +169,7 @@ TEST_F(MemoryFailureTest, DiskImageInTheListFailsAsTooLargeWithoutBeingRead) {
   script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
   const std::string expected = "转换了 1 张图片, 1 张失败:\n第 1 张 " + image + ": 文件太大";
 
-  const ChildEnd end = InChild([&] {
-    if (!LimitAddressSpace(64)) {
-      return 2;
-    }
-    const int exitCode = Run();
-    const auto& messages = rt::person::Messages();
-    return exitCode == 0 && messages.size() == 1 && messages.front().text == expected ? 0 : 1;
-  });
+  const ChildEnd end = RunLimited(64, expected);
 
   EXPECT_EQ(end.exitCode, 0) << end.errorOutput;
   EXPECT_EQ(FileNames(out), std::vector<std::string>{"2.png"});

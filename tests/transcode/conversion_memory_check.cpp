@@ -23,40 +23,19 @@
 
 #include "runtime/files.h"
 #include "support/crafted_pictures.h"
+#include "support/process_status.h"
 #include "transcode/transcode_picture.h"
 
 namespace {
 
 constexpr long kBoundKib = 64 * 1024;
 
-// The peak of the process's address space (VmPeak) counts memory taken and never touched too.
-long PeakAddressSpaceKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmPeak:", 0) == 0) {
-      return std::strtol(line.c_str() + 7, nullptr, 10);
-    }
-  }
-  return -1;
-}
-
-long CurrentAddressSpaceKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmSize:", 0) == 0) {
-      return std::strtol(line.c_str() + 7, nullptr, 10);
-    }
-  }
-  return -1;
-}
-
 // The measured process: converts FILE to PNG and prints "converted grown_kib rss_kib micros".
 int Convert(const char* path) {
   const rt::Bytes input = rt::ReadWholeFile(path);
   rt::Bytes output;
-  const long before = CurrentAddressSpaceKib();
+  // The peak of the address space (VmPeak) counts memory taken and never touched too.
+  const long before = testing_support::ProcessStatusKib("VmSize");
   const auto start = std::chrono::steady_clock::now();
   const bool converted = TranscodePicture(input, 5, output);
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -64,8 +43,9 @@ int Convert(const char* path) {
                           .count();
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("%d %ld %ld %lld\n", converted ? 1 : 0, PeakAddressSpaceKib() - before,
-              usage.ru_maxrss, static_cast<long long>(micros));
+  std::printf("%d %ld %ld %lld\n", converted ? 1 : 0,
+              testing_support::ProcessStatusKib("VmPeak") - before, usage.ru_maxrss,
+              static_cast<long long>(micros));
   return 0;
 }
 
