@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -28,14 +29,36 @@ constexpr std::string_view kFormatCodeKey = "\xD7\xAA\xBB\xBB\xB8\xF1\xCA\xBD";
   std::abort();
 }
 
-// One folder for the whole process; every input replaces its config.ini.
+// One folder for the whole process, removed at its end; every input replaces its config.ini. On
+// a memory file system where there is one: a store syncs the file, which on a disk would take
+// most of the time.
+class FuzzFolder {
+ public:
+  FuzzFolder() {
+    for (const char* const base : {"/dev/shm", "/tmp"}) {
+      std::string pattern = std::string(base) + "/picbatch-config-fuzz-XXXXXX";
+      if (::mkdtemp(pattern.data()) != nullptr) {
+        path_ = pattern + "/";
+        return;
+      }
+    }
+  }
+  ~FuzzFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  FuzzFolder(const FuzzFolder&) = delete;
+  FuzzFolder& operator=(const FuzzFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 const std::string& ProgramFolder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/picbatch-config-fuzz-XXXXXX";
-    const char* const made = ::mkdtemp(pattern);
-    return made != nullptr ? std::string(made) + "/" : std::string();
-  }();
-  return folder;
+  static const FuzzFolder folder;
+  return folder.Path();
 }
 
 std::vector<std::string> SplitNames(std::string_view list) {
