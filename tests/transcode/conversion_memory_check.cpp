@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr long kBoundKib = 64 * 1024;
+constexpr long kBoundKib = 64L * 1024;
 
 // The measured process: converts FILE to PNG and prints "converted grown_kib rss_kib micros".
 int Convert(const char* path) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 namespace rt::profile {
@@ -144,7 +145,8 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  bool IsOpen() const noexcept { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+  // iconv_open reports failure as the descriptor (iconv_t)-1.
+  bool IsOpen() const noexcept { return reinterpret_cast<std::intptr_t>(descriptor_) != -1; }
 
   // Converts all of `text`. A sequence that cannot be converted is passed over (as many bytes as
   // `skip` gives for its first one) and `substitute` goes out in its place.
