@@ -63,6 +63,18 @@ void Settle(int milliseconds) {
   }
 }
 
+// Lets them work until the window manager lists both windows, for five seconds at the most.
+std::vector<unsigned long> StackOnceManaged(const QWidget* main, const QWidget* settings) {
+  QElapsedTimer timer;
+  timer.start();
+  std::vector<unsigned long> stack = StackingOrder();
+  while ((PlaceIn(stack, main) < 0 || PlaceIn(stack, settings) < 0) && timer.elapsed() < 5000) {
+    Settle(50);
+    stack = StackingOrder();
+  }
+  return stack;
+}
+
 QWidget* TopLevelTitled(const char* title) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->isVisible() && widget->windowTitle() == QString::fromUtf8(title)) {
@@ -95,8 +107,7 @@ TEST_F(StackingTest, SettingsWindowStaysAboveTheMainWindowThePersonClicks) {
     ASSERT_NE(main, nullptr);
     ASSERT_NE(settings, nullptr);
     mainId = main->winId();
-    Settle(500);
-    std::vector<unsigned long> stack = StackingOrder();
+    std::vector<unsigned long> stack = StackOnceManaged(main, settings);
     mainBefore = PlaceIn(stack, main);
     settingsBefore = PlaceIn(stack, settings);
     // A click on the disabled main window, where the settings window does not cover it.
@@ -104,6 +115,7 @@ TEST_F(StackingTest, SettingsWindowStaysAboveTheMainWindowThePersonClicks) {
     ASSERT_FALSE(settings->frameGeometry().contains(spot));
     Output("xdotool mousemove --sync " + std::to_string(spot.x()) + " " + std::to_string(spot.y()) +
            " click 1");
+    // The window manager raises on the press; a second round trip sees its answer.
     Settle(800);
     stack = StackingOrder();
     mainAfter = PlaceIn(stack, main);
