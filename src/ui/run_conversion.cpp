@@ -48,10 +48,6 @@ bool WriteUnderFreeName(const std::string folder, std::int64_t number, const std
 // Converts the file of the entry with `number` and writes it; false with the reason when it was
 // not written.
 bool ConvertEntry(int number, const std::string& path, rt::Bytes& output, EntryFailure& why) {
-  if (path.empty()) {
-    why = EntryFailure::NotInList;
-    return false;
-  }
   rt::Bytes input;
   const rt::FileReadResult read = rt::ReadWholeFileUpTo(path, rt::kLargestPictureFileBytes, input);
   // The code is read once for both the conversion and the extension; no messages run between.
@@ -62,7 +58,9 @@ bool ConvertEntry(int number, const std::string& path, rt::Bytes& output, EntryF
   if (formatKnown) {
     AppState.outputExtension = extension;
   }
-  if (read == rt::FileReadResult::TooLarge) {
+  if (path.empty()) {
+    why = EntryFailure::NotInList;
+  } else if (read == rt::FileReadResult::TooLarge) {
     why = EntryFailure::TooLarge;
   } else if (read == rt::FileReadResult::Unreadable) {
     why = EntryFailure::CannotRead;
