@@ -182,19 +182,19 @@ Bytes TiffStripClaim() {
               400);
 }
 
-// A TIFF whose colour profile and description claim a gigabyte each.
-Bytes TiffTagClaim() {
+// A TIFF whose colour profile and description claim `bytes` each.
+Bytes TiffTagClaim(std::uint32_t bytes) {
   return Tiff({{256, 3, 1, 1},
                {257, 3, 1, 1},
                {258, 3, 1, 8},
                {259, 3, 1, 1},
                {262, 3, 1, 1},
-               {270, 2, 0x40000000, 200},
+               {270, 2, bytes, 200},
                {273, 4, 1, 300},
                {277, 3, 1, 1},
                {278, 3, 1, 1},
                {279, 4, 1, 1},
-               {34675, 7, 0x40000000, 200}},
+               {34675, 7, bytes, 200}},
               400);
 }
 
@@ -236,10 +236,11 @@ Bytes BmpPaletteClaim() {
   return bmp;
 }
 
-// An icon whose one image claims 2^31 bytes, and a PNG in it whose text chunk claims as much.
-Bytes IcoClaim() {
+// An icon holding a PNG whose text chunk claims 2^31 bytes; the icon's own entry claims
+// `imageBytes` for it.
+Bytes IcoClaim(std::uint32_t imageBytes) {
   Bytes ico{0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 32, 0};
-  LittleEndian32(ico, 0x80000000);
+  LittleEndian32(ico, imageBytes);
   LittleEndian32(ico, 22);
   const Bytes png = PngWithClaimingChunk("tEXt", "Comment");
   ico.insert(ico.end(), png.begin(), png.end());
@@ -259,10 +260,12 @@ std::vector<CraftedPicture> CraftedPictures() {
       {"gif-16000-square-in-40-bytes.gif", GifPictureClaim(16000)},
       {"gif-extension-past-end.gif", GifExtensionClaim()},
       {"tiff-strip-claims-256MB.tif", TiffStripClaim()},
-      {"tiff-tags-claim-1GiB.tif", TiffTagClaim()},
+      {"tiff-tags-claim-1GiB.tif", TiffTagClaim(0x40000000)},
+      {"tiff-tags-claim-200MB.tif", TiffTagClaim(200000000)},
       {"bmp-rle-16000-square.bmp", BmpRleClaim()},
       {"bmp-palette-claims-2G-colours.bmp", BmpPaletteClaim()},
-      {"ico-image-claims-2GiB.ico", IcoClaim()},
+      {"ico-image-claims-2GiB.ico", IcoClaim(0x80000000)},
+      {"ico-png-text-chunk-claims-2GiB.ico", IcoClaim(717)},
   };
 }
 
