@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,6 +137,38 @@ TEST(WriteNewFile, KilledWriterLeavesNothingBehind) {
     EXPECT_TRUE(name.ends_with(".png") && !name.starts_with(".")) << name;
     EXPECT_EQ(std::filesystem::file_size(folder.File(name)), kPictureBytes) << name;
   }
+}
+
+// Where a nameless file cannot be given its name (here: no /proc to link it by, in a child
+// process with a mount namespace of its own), the file is written under a private name and
+// renamed, with the same outcome.
+TEST(WriteNewFile, WithoutNamelessFilesWritesUnderAPrivateNameFirst) {
+  const TempFolder folder;
+  WriteWholeFile(folder.File("taken.png"), "kept");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+      ::_exit(77);
+    }
+    const bool written =
+        rt::WriteNewFile(folder.File("new.png"), BytesOf("picture")) == rt::NewFileResult::Written;
+    const bool refused = rt::WriteNewFile(folder.File("taken.png"), BytesOf("other")) ==
+                         rt::NewFileResult::NameTaken;
+    ::_exit(written && refused ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) {
+    GTEST_SKIP() << "no mount namespace of its own for this process";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_THAT(Names(folder.Path()), ElementsAre("new.png", "taken.png"));
+  EXPECT_EQ(ReadWholeFile(folder.File("new.png")), "picture");
+  EXPECT_EQ(ReadWholeFile(folder.File("taken.png")), "kept");
 }
 
 TEST(ReadWholeFile, GivesAllBytesOrAnEmptyBuffer) {
