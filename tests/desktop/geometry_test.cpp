@@ -13,7 +13,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,12 @@ TEST_P(WindowGeometryTest, ToolbarIsOneRowAboveTheListAndNothingIsCutOrCovered) 
           << name << ": caption " << button->text().toStdString() << " cut";
       EXPECT_LE(button->geometry().right() + toolbar.left(), window->width()) << name;
     }
+    std::set<int> rows;
+    for (const QToolButton* button : buttons) {
+      rows.insert(button->y());
+    }
+    std::printf("%s: toolbar %zu row(s), %d px high; list at %d,%d\n", name.c_str(), rows.size(),
+                toolbar.height(), list.x(), list.y());
     ExpectApart({toolbar, list}, name + " main window");
     EXPECT_EQ(list, QRect(0, 56, 472, 240)) << name;
     mainShot = KeepScreenshot(window, "geometry-main-" + name);
@@ -121,6 +129,9 @@ TEST_P(WindowGeometryTest, ToolbarIsOneRowAboveTheListAndNothingIsCutOrCovered) 
         << name << ": label cut";
     EXPECT_GE(formats->width(), formats->sizeHint().width() - formats->iconSize().width())
         << name << ": drop-down cut";
+    std::printf("%s: label %d px wide for a caption of %d px\n", name.c_str(),
+                label->contentsRect().width(),
+                QFontMetrics(label->font()).horizontalAdvance(label->text()));
     ExpectApart({label->geometry(), formats->geometry()}, name + " settings window");
     settingsShot = KeepScreenshot(settings, "geometry-settings-" + name);
   });
