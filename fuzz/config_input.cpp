@@ -78,6 +78,14 @@ std::string Read(rt::ProfileName section, rt::ProfileName key) {
   return std::string(buffer.data(), count);
 }
 
+std::string_view WithoutOuterSpaces(std::string_view name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
 struct Entry {
   std::string section, key, value;
   friend bool operator==(const Entry&, const Entry&) = default;
@@ -123,10 +131,12 @@ void RunConfigInput(std::span<const std::uint8_t> input) {
   const std::vector<Entry> after = Contents();
 
   // Everything the store did not aim at is there as it was, in the same order: only the stored
-  // key of the section "配置" may change, or come into being.
+  // key of the section "配置" may change, or come into being. A listed name is looked up as the
+  // profile functions take a name, without spaces at its ends, so " 配置" names "配置" too.
   const std::string_view storedKey = storesSaveFolder ? kSaveFolderKey : kFormatCodeKey;
   const auto aimedAt = [&](const Entry& entry) {
-    return entry.section == kSection && entry.key == storedKey;
+    return WithoutOuterSpaces(entry.section) == kSection &&
+           WithoutOuterSpaces(entry.key) == storedKey;
   };
   std::vector<Entry> keptBefore;
   std::vector<Entry> keptAfter;
