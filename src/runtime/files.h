@@ -1,6 +1,7 @@
 // Whole-file reading and writing, the file-exists test and the file search.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ namespace rt {
 // All the bytes of the file; an empty buffer for an empty path, a missing or unreadable file
 // and a folder. When fewer bytes arrive than the file's length, those that arrived.
 Bytes ReadWholeFile(const std::string& path);
+
+enum class FileReadResult { Read, Unreadable, TooLarge };
+
+// Reads the file whole into `bytes` as ReadWholeFile does, unless it holds more than
+// `largestBytes` or its bytes cannot be held in memory: then TooLarge, and nothing of it is
+// read. Unreadable where ReadWholeFile gives an empty buffer for a file that is not empty.
+// `bytes` is untouched unless the result is Read.
+FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes, Bytes& bytes);
 
 // True when a file or a folder of exactly this name exists (a dangling link counts too).
 bool FileExists(const std::string& path);

@@ -31,6 +31,11 @@ struct PictureStartupInput {
 
 using PictureToken = std::uintptr_t;
 
+// No picture file the library decodes is larger: its largest picture stored uncompressed at 16
+// bits a sample takes half of this. A larger file (a disk image, a video) is no picture to it,
+// and need not be read to know that.
+inline constexpr std::uint64_t kLargestPictureFileBytes = std::uint64_t{1} << 30;
+
 PictureStatus GdiplusStartup(PictureToken* token, const PictureStartupInput* input, void* output);
 // Only with a token that a start-up handed back.
 void GdiplusShutdown(PictureToken token);

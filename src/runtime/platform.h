@@ -31,6 +31,7 @@ std::string SettingsFolder(const std::string& runFolder, bool forStore);
 std::string AbsolutePath(std::string path);
 
 // Writes the fatal error report where the platform keeps such reports (standard error on Linux).
+// Allocates nothing: it runs when memory is gone.
 void WriteFatalReport(std::string_view fault);
 
 // A folder as the folder chooser hands it out: the root folder keeps its separator, any other

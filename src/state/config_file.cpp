@@ -27,6 +27,28 @@ std::string ReadValue(std::string_view key) {
   return std::string(buffer.data());  // texts end at their zero byte
 }
 
+// The profile functions drop blanks around a value and one pair of matching quotes on reading.
+// A value that would lose something that way is stored inside double quotes, which the reading
+// removes again, so that it loads back byte for byte.
+std::string AsStoredValue(std::string_view value) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\v'; };
+  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  const bool losesBlanks = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+  const bool losesQuotes =
+      value.size() >= 2 && isQuote(value.front()) && value.front() == value.back();
+  if (!losesBlanks && !losesQuotes) {
+    return std::string(value);
+  }
+  // Appended piece by piece: GCC 12 for Windows takes a literal put before a string for an
+  // overlapping copy.
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted += '"';
+  quoted += value;
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace
 
 std::string ConfigFilePath() {
@@ -48,7 +70,11 @@ void OnMainWindowCreated() {
 }
 
 void StoreSaveFolder(std::string_view folder) {
-  rt::WriteProfileValue(kSection, kSaveFolderKey, folder, ConfigFilePathForStore());
+  rt::WriteProfileValue(kSection, kSaveFolderKey, AsStoredValue(folder), ConfigFilePathForStore());
+}
+
+bool CanBeStored(std::string_view value) {
+  return value.find_first_of("\r\n") == std::string_view::npos;
 }
 
 void StoreFormatCode(double code) {

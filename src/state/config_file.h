@@ -17,6 +17,10 @@ std::string ConfigFilePathForStore();
 void OnMainWindowCreated();
 
 // Each store writes at once; a file that cannot be written is not noticed, and the value the
-// caller already put into AppState holds for the rest of the process.
+// caller already put into AppState holds for the rest of the process. A save folder with blanks
+// or quotes at its ends is stored quoted, so that it loads back as it was.
 void StoreSaveFolder(std::string_view folder);
+
+// False for a value the file cannot hold: a line break would end its line and begin another.
+bool CanBeStored(std::string_view value);
 void StoreFormatCode(double code);

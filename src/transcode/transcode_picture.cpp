@@ -1,5 +1,6 @@
 #include "transcode/transcode_picture.h"
 
+#include <new>
 #include <string_view>
 
 #include "runtime/class_id.h"
@@ -86,9 +87,13 @@ bool TranscodePicture(const rt::Bytes& input, std::int32_t formatCode, rt::Bytes
   if (outputBytes != nullptr) {
     // The block's bytes replace what the result held, in one pass over a large picture (not a
     // fill and a copy); a run that converts into one buffer keeps its memory from entry to entry.
+    // A result too large to hold fails this conversion alone, and leaves the buffer as it was.
     const auto* const first = static_cast<const std::uint8_t*>(outputBytes);
-    result.assign(first, first + outputSize);
-    converted = true;
+    try {
+      result.assign(first, first + outputSize);
+      converted = true;
+    } catch (const std::bad_alloc&) {
+    }
   }
   rt::GlobalUnlock(outputBlock);
   return converted;

@@ -93,6 +93,11 @@ void ClearPictures() {
 void ChooseSaveFolder() {
   // A cancelled chooser empties the save folder too, so the next run asks for one first.
   std::string folder = rt::ChooseFolder("请选择图片保存目录:");
+  if (!CanBeStored(folder)) {
+    // Stored, it would load back as another folder; the save folder stays as it was.
+    rt::ShowMessage("目录名称中有换行符, 无法保存, 请另选一个目录.", "温馨提示!");
+    return;
+  }
   AppState.saveFolder.swap(folder);
   StoreSaveFolder(AppState.saveFolder);
 }

@@ -10,10 +10,12 @@
 #include "runtime/files.h"
 #include "runtime/gui.h"
 #include "runtime/path.h"
+#include "runtime/picture_library.h"
 #include "state/app_state.h"
 #include "transcode/output_format.h"
 #include "transcode/transcode_picture.h"
 #include "ui/main_window.h"
+#include "ui/run_outcome.h"
 
 namespace {
 
@@ -21,9 +23,9 @@ namespace {
 // with the extension of the entry's own format. Messages run between the tries; the folder and
 // the extension are taken by value, so that every alternative keeps those of the first try,
 // whatever the messages change. Nothing is ever replaced: a name that another program takes at
-// the last moment only sends the search on.
+// the last moment only sends the search on. True when the picture was written.
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the copies are the point, see above
-void WriteUnderFreeName(const std::string folder, std::int64_t number, const std::string extension,
+bool WriteUnderFreeName(const std::string folder, std::int64_t number, const std::string extension,
                         const rt::Bytes& picture) {
   for (bool firstTry = true;; firstTry = false, ++number) {
     if (!firstTry) {
@@ -36,10 +38,43 @@ void WriteUnderFreeName(const std::string folder, std::int64_t number, const std
     if (rt::FileExists(name)) {
       continue;
     }
-    if (rt::WriteNewFile(name, picture) != rt::NewFileResult::NameTaken) {
-      return;  // written, or failed and left nothing behind; either way the run goes on
+    if (const rt::NewFileResult result = rt::WriteNewFile(name, picture);
+        result != rt::NewFileResult::NameTaken) {
+      return result == rt::NewFileResult::Written;  // a failure left nothing behind
     }
   }
+}
+
+// Converts the file of the entry with `number` and writes it; false with the reason when it was
+// not written.
+bool ConvertEntry(int number, const std::string& path, rt::Bytes& output, EntryFailure& why) {
+  rt::Bytes input;
+  const rt::FileReadResult read = rt::ReadWholeFileUpTo(path, rt::kLargestPictureFileBytes, input);
+  // The code is read once for both the conversion and the extension; no messages run between.
+  const std::int32_t code = AppState.formatCode;
+  const bool converted = read == rt::FileReadResult::Read && TranscodePicture(input, code, output);
+  std::string_view extension;
+  const bool formatKnown = ExtensionOfCode(code, extension);
+  if (formatKnown) {
+    AppState.outputExtension = extension;
+  }
+  if (path.empty()) {
+    why = EntryFailure::NotInList;
+  } else if (read == rt::FileReadResult::TooLarge) {
+    why = EntryFailure::TooLarge;
+  } else if (read == rt::FileReadResult::Unreadable) {
+    why = EntryFailure::CannotRead;
+  } else if (!formatKnown) {
+    why = EntryFailure::NoFormat;
+  } else if (!converted) {
+    why = EntryFailure::NotAPicture;  // never the bytes of an earlier picture
+  } else if (AppState.saveFolder.empty() ||
+             !WriteUnderFreeName(AppState.saveFolder, number, AppState.outputExtension, output)) {
+    why = EntryFailure::CannotWrite;
+  } else {
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -48,23 +83,24 @@ void RunConversion() {
   if (AppState.saveFolder.empty()) {
     rt::ShowMessage("请先选择图片保存目录.", "温馨提示!");
     OnToolbarClick(toolbar::kSaveFolder);  // exactly as a click on "保存目录"
+    // Without a save folder nothing could be written anywhere; saying so beats a run that
+    // fails every entry.
+    if (AppState.saveFolder.empty()) {
+      rt::ShowMessage("没有选择图片保存目录, 未转换任何图片.");
+      return;
+    }
   }
 
   const int entryCount = rt::ListCount(列表框1);
   rt::Bytes output;
+  RunOutcome outcome;
   for (int number = 1; number <= entryCount; ++number) {
     // Read now, not at the start: entries may have been added, removed or cleared meanwhile.
-    const rt::Bytes input = rt::ReadWholeFile(rt::ListText(列表框1, number - 1));
-    // The code is read once for both the conversion and the extension; no messages run between.
-    const std::int32_t code = AppState.formatCode;
-    const bool converted = TranscodePicture(input, code, output);
-    if (std::string_view extension; ExtensionOfCode(code, extension)) {
-      AppState.outputExtension = extension;
-    }
-    // A failed conversion writes nothing: never the bytes of an earlier picture. An empty save
-    // folder would put the pictures into the root folder; they go nowhere then.
-    if (converted && !AppState.saveFolder.empty()) {
-      WriteUnderFreeName(AppState.saveFolder, number, AppState.outputExtension, output);
+    const std::string path = rt::ListText(列表框1, number - 1);
+    if (EntryFailure why{}; ConvertEntry(number, path, output, why)) {
+      outcome.EntryWritten();
+    } else {
+      outcome.EntryFailed(number, path, why);
     }
     rt::LetPendingMessagesRun();
     // The main window, and with it the list, may have been closed in the message step.
@@ -72,5 +108,5 @@ void RunConversion() {
       return;
     }
   }
-  rt::ShowMessage("图片转换完毕!");
+  rt::ShowMessage(outcome.EndMessage());
 }

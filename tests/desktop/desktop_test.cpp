@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <string>
@@ -163,6 +164,40 @@ TEST_F(DesktopTest, ScreenshotsOfTheMainWindowTheSettingsAndTheEndMessage) {
     EXPECT_GT(shot.width, 100U) << name;
     EXPECT_GT(shot.height, 50U) << name;
   }
+}
+
+// The end messages of runs that did not write everything, as the person sees them: the whole
+// text in the box, the box on the screen.
+TEST_F(DesktopTest, ScreenshotsOfTheEndMessagesOfRunsThatFailed) {
+  const std::string in = Folder("in");
+  const std::string out = Folder("out");
+  testing_support::WriteWholeFile(in + "/notes.txt", "not a picture");
+  StoreSettings(out, 5);
+  AddThroughFileDialog(
+      {Picture(in, "holiday-beach.bmp", 4), in + "/notes.txt", in + "/deleted.bmp"});
+  std::vector<std::string> shown;
+  const auto keep = [&](const char* name) {
+    auto* const box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown.push_back(box->text().toStdString());
+    EXPECT_TRUE(box->screen()->geometry().contains(box->frameGeometry())) << name;
+    EXPECT_TRUE(SaveScreenshot({box}, name)) << name;
+  };
+  script.Click(工具条1, toolbar::kStartConversion).Look([&] { keep("end-message-failures"); });
+  script.CloseMessage();
+  // A second run without a save folder: the chooser is cancelled.
+  script.Click(工具条1, toolbar::kSaveFolder).Cancel();
+  script.Click(工具条1, toolbar::kStartConversion).CloseMessage().Cancel();
+  script.Look([&] { keep("end-message-no-save-folder"); });
+  script.CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_THAT(shown, ElementsAre("转换了 1 张图片, 2 张失败:\n第 2 张 " + in +
+                                     "/notes.txt: 不是图片或图片已损坏\n第 3 张 " + in +
+                                     "/deleted.bmp: 无法读取文件",
+                                 "没有选择图片保存目录, 未转换任何图片."));
+  EXPECT_THAT(FileNames(out), ElementsAre("1.png"));
 }
 
 // The dialogs answered with the keyboard, as a user answers them, not through the script's

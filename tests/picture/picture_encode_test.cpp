@@ -7,10 +7,13 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "picture_test_support.h"
 
@@ -435,6 +438,95 @@ TEST(EncodeJpeg, UsesQuarterChromaForColourAndGrayForGray) {
               0);
     EXPECT_EQ(actual, subsampling) << source;
   }
+}
+
+// The quantisation tables in the file, each in the order the file stores it (zigzag), keyed by
+// the table's number.
+std::map<int, std::vector<int>> QuantisationTables(const Bytes& jpeg) {
+  std::map<int, std::vector<int>> tables;
+  std::size_t at = 2;
+  while (at + 4 <= jpeg.size() && jpeg[at] == 0xff && jpeg[at + 1] != 0xda) {
+    const std::size_t length = (std::size_t{jpeg[at + 2]} << 8) | jpeg[at + 3];
+    if (jpeg[at + 1] == 0xdb) {
+      for (std::size_t table = at + 4; table + 65 <= at + 2 + length; table += 65) {
+        const int precisionAndNumber = jpeg[table];
+        EXPECT_EQ(precisionAndNumber >> 4, 0) << "8-bit tables";
+        tables[precisionAndNumber & 15].assign(
+            jpeg.begin() + static_cast<std::ptrdiff_t>(table + 1),
+            jpeg.begin() + static_cast<std::ptrdiff_t>(table + 65));
+      }
+    }
+    at += 2 + length;
+  }
+  return tables;
+}
+
+// The example tables of the JPEG standard (Annex K), in natural order, scaled to a quality as
+// the IJG library scales them: by 5000 / quality below 50, by 200 - 2 * quality from 50 on.
+std::vector<int> TableOfQuality(const std::array<int, 64>& base, int quality) {
+  // Zigzag position -> natural position.
+  constexpr std::array<int, 64> kNaturalOrder{
+      0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+      41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+      30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+  const int scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
+  std::vector<int> zigzag;
+  for (const int natural : kNaturalOrder) {
+    zigzag.push_back(
+        std::clamp((base[static_cast<std::size_t>(natural)] * scale + 50) / 100, 1, 255));
+  }
+  return zigzag;
+}
+
+constexpr std::array<int, 64> kLuminanceBase{
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+constexpr std::array<int, 64> kChrominanceBase{
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
+    99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+
+// The quality is pinned by the tables themselves: a fidelity bound cannot tell 75 from 90.
+TEST(EncodeJpeg, QuantisesWithTheTablesOfQuality75) {
+  const std::map<int, std::vector<int>> colour =
+      QuantisationTables(Encode(DecodeFixture("source-photo.png"), Encoder::Jpeg));
+  const std::map<int, std::vector<int>> gray =
+      QuantisationTables(Encode(DecodeFixture("png-gray-8.png"), Encoder::Jpeg));
+
+  EXPECT_EQ(colour, (std::map<int, std::vector<int>>{{0, TableOfQuality(kLuminanceBase, 75)},
+                                                     {1, TableOfQuality(kChrominanceBase, 75)}}));
+  EXPECT_EQ(gray, (std::map<int, std::vector<int>>{{0, TableOfQuality(kLuminanceBase, 75)}}));
+  EXPECT_NE(TableOfQuality(kLuminanceBase, 75), TableOfQuality(kLuminanceBase, 90));
+}
+
+// A picture of more colours than a GIF holds goes through the quantiser; its fully transparent
+// pixels must come out transparent, and no other pixel may.
+TEST(EncodeGif, ManyColoursKeepTheirTransparentPixels) {
+  Bitmap bitmap;
+  bitmap.width = 64;
+  bitmap.height = 64;
+  bitmap.format = PixelFormat::Argb;
+  for (std::uint32_t y = 0; y < bitmap.height; ++y) {
+    for (std::uint32_t x = 0; x < bitmap.width; ++x) {
+      const bool clear = (x / 8 + y / 8) % 3 == 0;
+      bitmap.pixels.insert(
+          bitmap.pixels.end(),
+          {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
+           static_cast<std::uint8_t>((x + y) * 2), static_cast<std::uint8_t>(clear ? 0 : 255)});
+    }
+  }
+
+  const Bytes read = ReadWithGiflib(Encode(bitmap, Encoder::Gif));
+
+  ASSERT_EQ(read.size(), bitmap.pixels.size());
+  std::size_t clearPixels = 0;
+  for (std::size_t i = 3; i < read.size(); i += 4) {
+    EXPECT_EQ(read[i], bitmap.pixels[i]) << "pixel " << i / 4;
+    clearPixels += bitmap.pixels[i] == 0 ? 1 : 0;
+  }
+  EXPECT_GT(clearPixels, 1000U);
 }
 
 Bitmap SmallIndexed() {

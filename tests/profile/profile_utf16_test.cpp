@@ -51,6 +51,28 @@ TEST(ProfileUtf16, RewriteStaysUtf16AndKeepsOtherUnits) {
   EXPECT_EQ(ReadFileBytes(path), Utf16LeFile(after));
 }
 
+// Names are GBK text on every platform: they are found in a UTF-16 file through GBK, and listed
+// back in GBK, with "?" for a character GBK lacks. Values stay in the system's code page.
+TEST(ProfileUtf16, NamesGoThroughGbk) {
+  const TempFolder folder;
+  const std::string path = folder.PathOf("config.ini");
+  WriteFileBytes(path, Utf16LeFile(u"[\u914D\u7F6E]\r\n\u4FDD\u5B58=\u56FE\r\n\U0001F600=x\r\n"));
+  const std::string section = "\xC5\xE4\xD6\xC3";  // 配置 in GBK
+  const std::string key = "\xB1\xA3\xB4\xE6";      // 保存 in GBK
+
+  const ReadResult value = ReadInto(16, section, key, "", path);
+  const ReadResult keys = ReadInto(16, section, std::nullopt, "", path);
+  const ReadResult sections = ReadInto(16, std::nullopt, std::nullopt, "", path);
+
+  EXPECT_EQ(value.buffer.substr(0, value.count), "\xE5\x9B\xBE");  // 图 in UTF-8
+  EXPECT_EQ(keys.buffer.substr(0, keys.count), key + '\0' + "?" + '\0');
+  EXPECT_EQ(sections.buffer.substr(0, sections.count), section + '\0');
+
+  ASSERT_TRUE(rt::WriteProfileValue(section, key, "/\xE8\xBE\x93", path));  // /输
+  EXPECT_EQ(ReadFileBytes(path),
+            Utf16LeFile(u"[\u914D\u7F6E]\r\n\u4FDD\u5B58=/\u8F93\r\n\U0001F600=x\r\n"));
+}
+
 TEST(ProfileUtf16, SignatureOnlyFileCountsAsUnterminatedText) {
   const TempFolder folder;
   const std::string path = folder.PathOf("config.ini");

@@ -124,6 +124,82 @@ TEST_F(ConfigFileTest, StoresCreateTheFileWithExactlyTheirLines) {
   EXPECT_EQ(AppState.formatCode, 4);
 }
 
+// Blanks and quotes at a value's ends would be lost on reading; such a folder is stored quoted
+// and loads back byte for byte. Every other folder is stored as it is.
+TEST_F(ConfigFileTest, SaveFolderLoadsBackAsItWasStored) {
+  struct Case {
+    std::string folder;
+    std::string stored;  // the key's value as it stands in the file
+  };
+  const Case cases[] = {
+      {"/srv/out", "/srv/out"},
+      {" /srv/out", "\" /srv/out\""},
+      {"/srv/out ", "\"/srv/out \""},
+      {"\t/srv/out\t", "\"\t/srv/out\t\""},
+      {"/srv/out\v", "\"/srv/out\v\""},
+      {"/srv/a b", "/srv/a b"},
+      {"\"/srv/quoted\"", "\"\"/srv/quoted\"\""},
+      {"'/srv/quoted'", "\"'/srv/quoted'\""},
+      {"\"/srv/half", "\"/srv/half"},
+      {"'/srv/mixed\"", "'/srv/mixed\""},
+      {"\"", "\""},
+      {" ", "\" \""},
+  };
+  for (const Case& c : cases) {
+    StoreSaveFolder(c.folder);
+    EXPECT_EQ(ReadWholeFile(ConfigPath()),
+              kSection + "\r\n" + kSaveFolderKey + "=" + c.stored + "\r\n")
+        << c.folder;
+    Load();
+    EXPECT_EQ(AppState.saveFolder, c.folder);
+  }
+}
+
+TEST_F(ConfigFileTest, OnlyValuesWithoutLineBreaksCanBeStored) {
+  EXPECT_TRUE(CanBeStored("/srv/out"));
+  EXPECT_TRUE(CanBeStored(" \t\v/a b"));
+  EXPECT_FALSE(CanBeStored("/srv/two\nlines"));
+  EXPECT_FALSE(CanBeStored("/srv/two\rlines"));
+}
+
+// A config.ini saved as UTF-16 with its byte order mark, as Windows' own editors save it: the GBK
+// names are found in it, and a store writes UTF-16 back into the same section.
+TEST_F(ConfigFileTest, Utf16FileIsReadAndWrittenAsUtf16) {
+  const auto utf16 = [](std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+      bytes.push_back(static_cast<char>(unit & 0xFF));
+      bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+  };
+  WriteWholeFile(ConfigPath(), utf16(u"; \u8F6C\u6362\u8BBE\u7F6E\r\n[\u914D\u7F6E]\r\n"
+                                     u"\u4FDD\u5B58\u76EE\u5F55=/srv/\u56FE\u7247\r\n"
+                                     u"\u8F6C\u6362\u683C\u5F0F=2\r\n"));
+
+  // Values arrive in the system's code page: GBK on Windows, UTF-8 on Linux.
+#ifdef _WIN32
+  const std::string pictures = "/srv/\xCD\xBC\xC6\xAC";  // 图片
+  const std::string output = " /srv/\xCA\xE4\xB3\xF6";   // 输出
+#else
+  const std::string pictures = "/srv/图片";
+  const std::string output = " /srv/输出";
+#endif
+  Load();
+  EXPECT_EQ(AppState.saveFolder, pictures);
+  EXPECT_EQ(AppState.formatCode, 2);
+
+  StoreSaveFolder(output);
+  StoreFormatCode(5);
+  EXPECT_EQ(ReadWholeFile(ConfigPath()),
+            utf16(u"; \u8F6C\u6362\u8BBE\u7F6E\r\n[\u914D\u7F6E]\r\n"
+                  u"\u4FDD\u5B58\u76EE\u5F55=\" /srv/\u8F93\u51FA\"\r\n"
+                  u"\u8F6C\u6362\u683C\u5F0F=5\r\n"));
+  Load();
+  EXPECT_EQ(AppState.saveFolder, output);
+  EXPECT_EQ(AppState.formatCode, 5);
+}
+
 TEST_F(ConfigFileTest, FormatCodesAreStoredAsPlainDecimalText) {
   for (const auto& [code, text] :
        {std::pair{1.0, "1"}, std::pair{3.0, "3"}, std::pair{5.0, "5"}, std::pair{-1.0, "-1"},

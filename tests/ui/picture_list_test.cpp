@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/person/person.h"
+#include "state/app_state.h"
 #include "support/events.h"
 #include "support/scenario.h"
 #include "support/wine.h"
@@ -22,6 +23,7 @@ using ::testing::IsEmpty;
 using testing_support::ListSnapshot;
 using testing_support::MakeFolder;
 using testing_support::PathIn;
+using testing_support::ReadWholeFile;
 using testing_support::RunsUnderWine;
 using testing_support::ScenarioTest;
 using testing_support::WriteWholeFile;
@@ -225,6 +227,33 @@ TEST_F(PictureListTest, RemoveTakesTheSelectedEntryAndThenNothing) {
 
   const ListSnapshot twoLeft{{PathIn(folder, "a"), PathIn(folder, "c")}, -1};
   EXPECT_THAT(listSeen, ElementsAre(twoLeft, twoLeft, ListSnapshot{{}, -1}, ListSnapshot{{}, -1}));
+}
+
+// A folder whose name holds a line break cannot be stored: the chooser's answer is refused with a
+// message, and the save folder and the file stay as they were.
+TEST_F(PictureListTest, SaveFolderWithALineBreakIsRefusedAndNothingIsWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows allows no line break in a folder's name, so no chooser gives one";
+#endif
+  const std::string out = Folder("out");
+  const std::string broken = Folder("two\nlines");
+  std::vector<std::string> seen;
+  script.Click(工具条1, toolbar::kSaveFolder).ChooseFolder(out);
+  script.Look([&] { seen.push_back(ReadWholeFile(ConfigPath())); });
+  script.Click(工具条1, toolbar::kSaveFolder).ChooseFolder(broken).CloseMessage();
+  script.Look([&] {
+    seen.push_back(ReadWholeFile(ConfigPath()));
+    seen.push_back(AppState.saveFolder);
+  });
+
+  EXPECT_EQ(Run(), 0);
+
+  ASSERT_EQ(seen.size(), 3U);
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[2], out);
+  EXPECT_THAT(rt::person::Messages(),
+              ElementsAre(rt::person::ShownMessage{
+                  "温馨提示!", "目录名称中有换行符, 无法保存, 请另选一个目录."}));
 }
 
 TEST_F(PictureListTest, SaveFolderIsStoredAndACancelEmptiesIt) {

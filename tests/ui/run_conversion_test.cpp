@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ const std::string kPicturesName = "图片乗";
 const std::string kOutputName = "输出";
 #endif
 const ShownMessage kReminder{"温馨提示!", "请先选择图片保存目录."};
+const ShownMessage kNoSaveFolder{"信息：", "没有选择图片保存目录, 未转换任何图片."};
+
+// The end message of a run in which some entry failed.
+ShownMessage EndMessage(const std::string& text) {
+  return {"信息：", text};
+}
 
 class RunConversionTest : public ScenarioTest {
  protected:
@@ -143,14 +150,14 @@ TEST_F(RunConversionTest, EmptyListAndNoSaveFolderRemindsAsksAndEnds) {
   EXPECT_THAT(FileNames(out), IsEmpty());
 }
 
-TEST_F(RunConversionTest, CancelledSaveFolderWritesNothingAnywhereAndStillEnds) {
+TEST_F(RunConversionTest, CancelledSaveFolderConvertsNothingAndSaysSo) {
   const std::vector<std::string> pictures = Pictures(2);
   AddThroughFileDialog(pictures);
   script.Click(工具条1, toolbar::kStartConversion).CloseMessage().Cancel().CloseMessage();
 
   EXPECT_EQ(Run(), 0);
 
-  EXPECT_THAT(Messages(), ElementsAre(kReminder, kDone));
+  EXPECT_THAT(Messages(), ElementsAre(kReminder, kNoSaveFolder));
   EXPECT_EQ(StoredSaveFolder(), "");
   // With no save folder the names would have the separator alone before them.
   EXPECT_FALSE(Exists(PathIn("", "1.gif")));
@@ -199,7 +206,15 @@ TEST_F(RunConversionTest, FailedEntriesWriteNothingAndTheRunGoesOn) {
   EXPECT_THAT(FileNames(out), ElementsAre("2.tiff", "5.tiff"));
   EXPECT_EQ(WidthOf(PathIn(out, "2.tiff")), 2U);
   EXPECT_EQ(WidthOf(PathIn(out, "5.tiff")), 3U);
-  EXPECT_THAT(Messages(), ElementsAre(kDone));
+  EXPECT_THAT(Messages(), ElementsAre(EndMessage("转换了 2 张图片, 3 张失败:\n"
+                                                 "第 1 张 " +
+                                                 PathIn(in, "notes.txt") +
+                                                 ": 不是图片或图片已损坏\n"
+                                                 "第 3 张 " +
+                                                 PathIn(in, "gone.bmp") +
+                                                 ": 无法读取文件\n"
+                                                 "第 4 张 " +
+                                                 in + ": 无法读取文件")));
 }
 
 TEST_F(RunConversionTest, FormatCodeAboveTheTableConvertsNothingAndKeepsTheExtension) {
@@ -215,7 +230,13 @@ TEST_F(RunConversionTest, FormatCodeAboveTheTableConvertsNothingAndKeepsTheExten
 
   EXPECT_THAT(FileNames(out), IsEmpty());
   EXPECT_EQ(extensionAfterRun, "");
-  EXPECT_THAT(Messages(), ElementsAre(kDone));
+  const std::string why = ": 转换格式无效, 请在转换设置中重新选择";
+  EXPECT_THAT(Messages(), ElementsAre(EndMessage("转换了 0 张图片, 2 张失败:\n"
+                                                 "第 1 张 " +
+                                                 pictures[0] + why +
+                                                 "\n"
+                                                 "第 2 张 " +
+                                                 pictures[1] + why)));
 }
 
 // Commands clicked during a run's message steps: the run's first step comes after its first
@@ -232,7 +253,9 @@ TEST_F(RunConversionTest, ListClearedDuringTheRunLeavesTheRestUnconverted) {
   EXPECT_EQ(Run(), 0);
 
   EXPECT_THAT(FileNames(out), ElementsAre("1.png"));
-  EXPECT_THAT(Messages(), ElementsAre(kDone));
+  EXPECT_THAT(Messages(), ElementsAre(EndMessage("转换了 1 张图片, 2 张失败:\n"
+                                                 "第 2 张: 已不在列表中\n"
+                                                 "第 3 张: 已不在列表中")));
 }
 
 TEST_F(RunConversionTest, NestedRunGoesThroughAllItsStepsThenTheOuterRunGoesOn) {
@@ -347,7 +370,72 @@ TEST_F(RunConversionTest, OutputThatCannotBeWrittenLeavesNothingAndTheRunGoesOn)
   EXPECT_EQ(Run(), 0);
 
   EXPECT_EQ(ReadWholeFile(notAFolder), before);
-  EXPECT_THAT(Messages(), ElementsAre(kDone));
+  EXPECT_THAT(Messages(), ElementsAre(EndMessage("转换了 0 张图片, 2 张失败:\n"
+                                                 "第 1 张 " +
+                                                 pictures[0] +
+                                                 ": 无法写入保存目录\n"
+                                                 "第 2 张 " +
+                                                 pictures[1] + ": 无法写入保存目录")));
+}
+
+TEST_F(RunConversionTest, SaveFolderThatNoLongerExistsFailsEveryEntry) {
+  const std::vector<std::string> pictures = Pictures(1);
+  const std::string gone = work.File("gone");
+  StoreSettings(gone, 5);
+  AddThroughFileDialog(pictures);
+  script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_FALSE(Exists(gone));
+  EXPECT_THAT(Messages(), ElementsAre(EndMessage("转换了 0 张图片, 1 张失败:\n"
+                                                 "第 1 张 " +
+                                                 pictures[0] + ": 无法写入保存目录")));
+}
+
+// A file larger than any picture (here a sparse one, which costs no disk) fails by its size
+// alone: the run does not read it.
+TEST_F(RunConversionTest, FileLargerThanAnyPictureFailsAsTooLarge) {
+  const std::vector<std::string> pictures = Pictures(1);
+  const std::string huge = work.File("in/disk.img");
+  testing_support::WriteWholeFile(huge, "");
+  std::filesystem::resize_file(testing_support::FileSystemPath(huge),
+                               (std::uintmax_t{1} << 30) + 1);
+  const std::string out = Folder("out");
+  StoreSettings(out, 5);
+  AddThroughFileDialog({huge, pictures[0]});
+  script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_THAT(FileNames(out), ElementsAre("2.png"));
+  EXPECT_THAT(Messages(), ElementsAre(EndMessage("转换了 1 张图片, 1 张失败:\n"
+                                                 "第 1 张 " +
+                                                 huge + ": 文件太大")));
+}
+
+// The first five failures are named; the others are counted.
+TEST_F(RunConversionTest, ManyFailuresNameTheFirstFiveAndCountTheRest) {
+  const std::string in = Folder("in");
+  const std::string out = Folder("out");
+  StoreSettings(out, 5);
+  std::vector<std::string> missing;
+  for (int position = 0; position < 8; ++position) {
+    missing.push_back(PathIn(in, "missing" + std::to_string(position) + ".bmp"));
+  }
+  AddThroughFileDialog(missing);
+  script.Click(工具条1, toolbar::kStartConversion).CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  std::string expected = "转换了 0 张图片, 8 张失败:";
+  for (int number = 1; number <= 5; ++number) {
+    expected += "\n第 " + std::to_string(number) + " 张 " +
+                missing[static_cast<std::size_t>(number - 1)] + ": 无法读取文件";
+  }
+  expected += "\n另有 3 张失败.";
+  EXPECT_THAT(Messages(), ElementsAre(EndMessage(expected)));
+  EXPECT_THAT(FileNames(out), IsEmpty());
 }
 
 }  // namespace

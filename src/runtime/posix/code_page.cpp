@@ -78,4 +78,8 @@ int MultiByteToWideChar(unsigned /*codePage*/, unsigned /*flags*/, const char* t
   return static_cast<int>(units);
 }
 
+std::string Utf8FromSystem(std::string_view text) {
+  return std::string(text);  // the system's code page is UTF-8
+}
+
 }  // namespace rt

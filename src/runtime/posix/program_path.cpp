@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/path.h"
@@ -94,9 +94,20 @@ std::string AbsolutePath(std::string path) {
 }
 
 void WriteFatalReport(std::string_view fault) {
-  std::fprintf(stderr, "picbatch: fatal error: %.*s\n", static_cast<int>(fault.size()),
-               fault.data());
-  std::fflush(stderr);
+  // Straight to the descriptor: no buffer, no formatting, nothing allocated.
+  const std::string_view parts[] = {"picbatch: fatal error: ", fault, "\n"};
+  for (std::string_view part : parts) {
+    while (!part.empty()) {
+      const ssize_t written = ::write(STDERR_FILENO, part.data(), part.size());
+      if (written < 0 && errno == EINTR) {
+        continue;
+      }
+      if (written <= 0) {
+        return;
+      }
+      part.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
 }
 
 std::string ChosenFolderText(std::string folder) {

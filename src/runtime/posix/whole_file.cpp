@@ -4,42 +4,84 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "runtime/files.h"
 #include "runtime/posix/unique_fd.h"
 
 namespace rt {
+namespace {
 
-Bytes ReadWholeFile(const std::string& path) {
-  Bytes bytes;
-  if (path.empty()) {
-    return bytes;
-  }
-  // Opened without waiting, so that a named pipe or a device cannot hold the program up; only a
-  // regular file is read, and then in blocking mode again.
-  const posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+// Opens a regular file for reading: without waiting, so that a named pipe or a device cannot
+// hold the program up, and then in blocking mode again. Its size goes into `size`.
+posix::UniqueFd OpenRegularFile(const std::string& path, std::uint64_t& size) {
+  posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat info {};
   if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return bytes;
+    return {};
   }
   const int flags = ::fcntl(file.Get(), F_GETFL);
   if (flags == -1 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
-    return bytes;
+    return {};
   }
-  bytes.resize(static_cast<std::size_t>(info.st_size));
+  size = static_cast<std::uint64_t>(info.st_size);
+  return file;
+}
+
+// Reads up to `size` bytes; an error or a file that shrank keeps what arrived. Throws
+// std::bad_alloc when the buffer cannot be had.
+Bytes ReadOpenFile(int fd, std::uint64_t size) {
+  Bytes bytes(static_cast<std::size_t>(size));
   std::size_t filled = 0;
   while (filled < bytes.size()) {
-    const ssize_t read = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+    const ssize_t read = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (read < 0 && errno == EINTR) {
       continue;
     }
     if (read <= 0) {
-      break;  // an error or a file that shrank: keep what arrived
+      break;
     }
     filled += static_cast<std::size_t>(read);
   }
   bytes.resize(filled);
   return bytes;
+}
+
+}  // namespace
+
+Bytes ReadWholeFile(const std::string& path) {
+  std::uint64_t size = 0;
+  const posix::UniqueFd file = path.empty() ? posix::UniqueFd() : OpenRegularFile(path, size);
+  if (!file.IsOpen()) {
+    return {};
+  }
+  try {
+    return ReadOpenFile(file.Get(), size);
+  } catch (const std::bad_alloc&) {
+    return {};  // a file too large to hold reads as one that cannot be read
+  }
+}
+
+FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes,
+                                 Bytes& bytes) {
+  std::uint64_t size = 0;
+  const posix::UniqueFd file = path.empty() ? posix::UniqueFd() : OpenRegularFile(path, size);
+  if (!file.IsOpen()) {
+    return FileReadResult::Unreadable;
+  }
+  if (size > largestBytes) {
+    return FileReadResult::TooLarge;  // decided by the size alone: not one byte is read
+  }
+  try {
+    Bytes read = ReadOpenFile(file.Get(), size);
+    if (read.empty() && size > 0) {
+      return FileReadResult::Unreadable;
+    }
+    bytes = std::move(read);
+    return FileReadResult::Read;
+  } catch (const std::bad_alloc&) {
+    return FileReadResult::TooLarge;
+  }
 }
 
 bool FolderExists(const std::string& path) {

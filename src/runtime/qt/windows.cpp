@@ -1,12 +1,15 @@
 // Windows of the Qt backend: built from their descriptions, shown, enabled, destroyed.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFont>
 #include <QIcon>
 #include <QMimeData>
 #include <QShortcut>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 
 #include "runtime/core/user_input.h"
@@ -27,6 +30,38 @@ Qt::WindowFlags FlagsOf(const WindowDescription& description) {
     flags |= Qt::MSWindowsFixedSizeDialogHint;
   }
   return flags;
+}
+
+// The windows are laid out in pixels for the platform's default GUI font, 9 points at 96 dots an
+// inch: 12 pixels. The desktop's font family is kept, its size is not, so that every caption
+// fits the place the layout gives it whatever font size the desktop uses. Qt scales the pixels
+// by the display's scale factor, and only by that.
+QFont FontOf(SystemFont font) {
+  constexpr int kDesignPixels = 12;
+  QFont chosen = QApplication::font();
+  switch (font) {
+    case SystemFont::DefaultGui:
+      chosen.setPixelSize(kDesignPixels);
+      break;
+  }
+  return chosen;
+}
+
+// A window without a taskbar button of its own (the settings window) belongs to the program's
+// window that has one: the window manager then keeps it above that window, also when the person
+// clicks the window it disables, and leaves it off the taskbar. Without an owner it would belong
+// to Qt's hidden helper window, and fall behind. Null when no such window is open.
+ProgramWindow* OwnerFor(const WindowDescription& description) {
+  if (description.taskbarButton) {
+    return nullptr;
+  }
+  const auto& windows = TheState().windows;
+  for (auto made = windows.rbegin(); made != windows.rend(); ++made) {
+    if ((*made)->description->taskbarButton && (*made)->widget != nullptr) {
+      return (*made)->widget;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -57,7 +92,8 @@ ProgramWindow::ProgramWindow(const WindowDescription& description)
   } else {
     resize(client.width, client.height);
   }
-  // The system's default GUI font is the application's own font; the face is the button face.
+  setFont(FontOf(description.font));  // before the controls are made: they take it over
+  // The face is the button face.
   if (description.background != Colour::Inherited) {
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -135,6 +171,12 @@ NativeWindow* MakeWindow(const WindowDescription& description, Point place) {
         qtbackend::MakeControl({&description, index}, description.controls[index], window->widget));
   }
   window->widget->move(place.left, place.top);
+  if (qtbackend::ProgramWindow* const owner = qtbackend::OwnerFor(description); owner != nullptr) {
+    // Both need their native windows for that; Qt makes them now instead of when first shown.
+    owner->winId();
+    window->widget->winId();
+    window->widget->windowHandle()->setTransientParent(owner->windowHandle());
+  }
   TheState().windows.push_back(std::move(window));
   return TheState().windows.back().get();
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "runtime/win32/unique_handle.h"
 
@@ -57,30 +59,47 @@ std::string NextFileName(FileSearch& search, WIN32_FIND_DATAA& found) {
 
 Bytes ReadWholeFile(const std::string& path) {
   Bytes bytes;
+  ReadWholeFileUpTo(path, kLargestFileRead, bytes);
+  return bytes;
+}
+
+FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes,
+                                 Bytes& bytes) {
   if (path.empty()) {
-    return bytes;
+    return FileReadResult::Unreadable;
   }
   // While it is open others may only read it; a file held open for writing does not open.
   win32::UniqueFileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER length{};
-  if (!file.IsOpen() || ::GetFileSizeEx(file.Get(), &length) == FALSE || length.QuadPart < 0 ||
-      static_cast<std::uint64_t>(length.QuadPart) > kLargestFileRead) {
-    return bytes;
+  if (!file.IsOpen() || ::GetFileSizeEx(file.Get(), &length) == FALSE || length.QuadPart < 0) {
+    return FileReadResult::Unreadable;
   }
-  bytes.resize(static_cast<std::size_t>(length.QuadPart));
+  const auto size = static_cast<std::uint64_t>(length.QuadPart);
+  if (size > largestBytes || size > kLargestFileRead) {
+    return FileReadResult::TooLarge;  // decided by the size alone: not one byte is read
+  }
+  Bytes read;
+  try {
+    read.resize(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return FileReadResult::TooLarge;  // more than the address space can hold now
+  }
   std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, kPiece));
+  while (filled < read.size()) {
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(read.size() - filled, kPiece));
     DWORD done = 0;
-    if (::ReadFile(file.Get(), bytes.data() + filled, piece, &done, nullptr) == FALSE ||
-        done == 0) {
+    if (::ReadFile(file.Get(), read.data() + filled, piece, &done, nullptr) == FALSE || done == 0) {
       break;  // an error or a file that shrank: keep what arrived
     }
     filled += done;
   }
-  bytes.resize(filled);
-  return bytes;
+  read.resize(filled);
+  if (read.empty() && size > 0) {
+    return FileReadResult::Unreadable;
+  }
+  bytes = std::move(read);
+  return FileReadResult::Read;
 }
 
 bool FileExists(const std::string& path) {

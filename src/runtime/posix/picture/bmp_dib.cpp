@@ -61,6 +61,10 @@ std::uint32_t IndexAt(const std::uint8_t* row, std::uint32_t x, std::uint32_t bi
   }
 }
 
+// A run codes at most 255 pixels in two bytes. Only a picture left mostly unpainted, by skips
+// and an early end, comes to more pixels a byte; one beyond this many is refused unread.
+constexpr std::uint64_t kRlePixelsPerByte = 4096;
+
 // Decodes an RLE4 or RLE8 stream into one index per pixel, bottom row first as stored.
 // Pixels the stream skips keep index 0.
 bool DecodeRle(std::span<const std::uint8_t> data, const DibHeader& header, std::uint8_t* indexes) {
@@ -268,6 +272,8 @@ bool DecodeDibPixels(std::span<const std::uint8_t> dib, const DibHeader& header,
     if (pixels.size() < needed) {
       return false;
     }
+  } else if (!DataCanHold(header.width, header.height, pixels.size(), kRlePixelsPerByte)) {
+    return false;
   }
   if (indexed && !ReadColourTable(dib, header, colourTableLimit, bitmap)) {
     return false;

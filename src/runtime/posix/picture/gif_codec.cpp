@@ -13,6 +13,10 @@
 namespace rt::picture {
 namespace {
 
+// An LZW code is at least 3 bits long and stands for at most 4096 pixels, so the data that
+// follows a frame's descriptor cannot hold more than 4096 * 8 / 3 pixels in a byte.
+constexpr std::uint64_t kLzwPixelsPerByte = 4096 * 8 / 3;
+
 struct GifInput {
   FileBytes file;
   std::size_t position = 0;
@@ -241,7 +245,10 @@ bool DecodeGif(FileBytes file, Bitmap& bitmap) {
   const GifImageDesc& frame = gif->Image;
   if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0 ||
       !WithinDecodeLimit(static_cast<std::uint64_t>(frame.Width),
-                         static_cast<std::uint64_t>(frame.Height), PixelFormat::Indexed)) {
+                         static_cast<std::uint64_t>(frame.Height), PixelFormat::Indexed) ||
+      !DataCanHold(static_cast<std::uint64_t>(frame.Width),
+                   static_cast<std::uint64_t>(frame.Height), file.size() - input.position,
+                   kLzwPixelsPerByte)) {
     return false;
   }
   const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;

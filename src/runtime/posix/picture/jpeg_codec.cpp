@@ -25,6 +25,11 @@ struct TurboJpegBufferDeleter {
 };
 using TurboJpegBuffer = std::unique_ptr<unsigned char, TurboJpegBufferDeleter>;
 
+// A Huffman code takes at least one bit, and every 8 x 8 block of a component starts with one,
+// so Huffman-coded scans cannot hold more than 512 pixels in a byte. (Arithmetic coding can go
+// below a bit a block; its pictures are held to the decode limit alone.)
+constexpr std::uint64_t kHuffmanPixelsPerByte = 512;
+
 // Warnings (a truncated stream among them) stop decoding and count as failures; progressive
 // files are limited to a sane number of scans so that a crafted one cannot spin for long.
 constexpr int kDecodeFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
@@ -67,6 +72,10 @@ bool DecodeJpeg(FileBytes file, Bitmap& bitmap) {
   }
   const auto w = static_cast<std::uint32_t>(width);
   const auto h = static_cast<std::uint32_t>(height);
+  if (markers.huffmanCoded &&
+      !DataCanHold(w, h, file.size() - markers.scanStart, kHuffmanPixelsPerByte)) {
+    return false;
+  }
   const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
   const PixelFormat format = colourspace == TJCS_GRAY ? PixelFormat::Gray : PixelFormat::Rgb;
   // CMYK goes through a 4-byte-per-pixel buffer, so that is what must stay within the limit.

@@ -78,7 +78,13 @@ bool ReadJpegMarkers(std::span<const std::uint8_t> file, JpegMarkers& markers) {
       return false;
     }
     if (*marker == kSos) {
+      markers.scanStart = position;
       break;
+    }
+    // Start-of-frame markers: C0 to C7 are Huffman coded, C9 to CF arithmetic coded; C4 (DHT),
+    // C8 (reserved) and CC (DAC) are no frames.
+    if (*marker >= 0xc0 && *marker <= 0xc7 && *marker != 0xc4) {
+      markers.huffmanCoded = true;
     }
     const auto payload = file.subspan(position + 4, *length - 2u);
     if (*marker == kApp1 && markers.exif.empty() && StartsWith(payload, kExifId)) {

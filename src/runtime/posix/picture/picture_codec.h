@@ -10,9 +10,18 @@
 // Decode limit: a picture is refused before any pixel memory is allocated when a side is 0 or
 // larger than kMaxPictureSide, or when its pixel buffer at the decoded format would exceed
 // kMaxPixelBytes. Where the file format bounds how many pixels a file of a given size can hold
-// (uncompressed BMP exactly, deflate at 1032:1, ...), a header claiming more is refused as well.
-// HEVC, AV1, VP8 and JPEG XL bound no such ratio; there, the buffers the library decodes
-// through (16-bit samples, float planes) are bounded as well.
+// (uncompressed BMP exactly, deflate at 1032:1, LZW at 4096 * 8 / 3, Huffman-coded JPEG
+// at 512, BMP runs at 4096 pixels a byte), a header claiming more is refused as well. HEVC, AV1,
+// VP8 and JPEG XL bound no such ratio; there, the buffers the library decodes through (16-bit
+// samples, float planes) are bounded as well.
+//
+// Memory bounded by the input: besides the decoded picture within that limit, a decoder takes no
+// more memory than the file's own bytes justify. A declared length (a chunk, marker, segment,
+// strip, tile, palette, colour profile or metadata block) is checked against the bytes that
+// remain in the file before anything is allocated for it, and each library's own limits are set
+// as well: libpng's chunk size and chunk cache, libtiff's single allocation; JPEG markers are
+// read in place, never copied out at their declared length; giflib reads extensions block by
+// block. A file that fails these checks fails like any damaged picture.
 #pragma once
 
 #include <cstdint>

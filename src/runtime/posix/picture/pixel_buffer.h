@@ -25,6 +25,15 @@ constexpr std::uint32_t BytesPerPixel(PixelFormat format) {
 // values so that headers with 32-bit sides cannot overflow the product.
 bool WithinDecodeLimit(std::uint64_t width, std::uint64_t height, PixelFormat format);
 
+// True when `bytes` of coded data can hold a width x height picture in a format that codes at
+// most `pixelsPerByte` pixels in one byte: a header claiming more than its data can hold is
+// refused before its picture is allocated.
+inline bool DataCanHold(std::uint64_t width, std::uint64_t height, std::uint64_t bytes,
+                        std::uint64_t pixelsPerByte) {
+  // Sides are below 2^32 and the ratios small, so neither product overflows 64 bits.
+  return width * height <= bytes * pixelsPerByte;
+}
+
 // Sets the size and format and allocates the pixel buffer, after checking the decode limit.
 // Returns false (bitmap pixels left empty) when the picture is over the limit.
 bool AllocatePixels(Bitmap& bitmap, std::uint32_t width, std::uint32_t height, PixelFormat format);

@@ -335,9 +335,33 @@ std::vector<std::uint8_t> PackIndexes(const Bitmap& bitmap, std::uint8_t depth,
   return packed;
 }
 
+// True when every chunk up to IEND lies inside the file. libpng allocates (and clears) a chunk's
+// buffer at its declared length before reading its bytes, so a length past the end is refused
+// here, before libpng sees it. A file that ends before IEND fails the decoding anyway.
+bool ChunksFitInFile(FileBytes file) {
+  constexpr std::size_t kSignatureBytes = 8;
+  constexpr std::size_t kChunkOverhead = 12;  // length, type and check sum
+  std::size_t at = kSignatureBytes;
+  while (file.size() - at >= kChunkOverhead) {
+    const std::size_t length = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) |
+                               (std::size_t{file[at + 2]} << 8) | file[at + 3];
+    if (length > file.size() - at - kChunkOverhead) {
+      return false;
+    }
+    if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) {
+      return true;
+    }
+    at += kChunkOverhead + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool DecodePng(FileBytes file, Bitmap& bitmap) {
+  if (file.size() < 8 || !ChunksFitInFile(file)) {
+    return false;
+  }
   PngReadContext context{file.data(), file.size(), 0, {}};
   PngReader reader(&context);
   if (!reader.valid()) {

@@ -55,18 +55,21 @@ std::size_t Read(ProfileName section, ProfileName key, std::string_view defaultV
   const DecodedProfile decoded = DecodeProfile(std::move(file.bytes));
   const ProfileDocument document(decoded.text, decoded.linesBegin);
   const auto inFile = [&](std::string_view text) { return AsCodePageText(text, decoded.form); };
+  const auto nameInFile = [&](std::string_view name) { return NameInFile(name, decoded.form); };
+  const auto names = [&](std::string_view list) { return NamesFromFile(list, decoded.form); };
 
   if (!section) {
-    return CopyNameList(inFile(document.SectionNames()), buffer);
+    return CopyNameList(names(document.SectionNames()), buffer);
   }
-  const std::optional<SectionLocation> located = document.FindSection(inFile(TrimSpaces(*section)));
+  const std::optional<SectionLocation> located =
+      document.FindSection(nameInFile(TrimSpaces(*section)));
   if (!located) {
     return CopyNothingFound(section, key, defaultValue, buffer);
   }
   if (!key) {
-    return CopyNameList(inFile(document.KeyNames(*located)), buffer);
+    return CopyNameList(names(document.KeyNames(*located)), buffer);
   }
-  const std::optional<KeyLocation> found = document.FindKey(*located, inFile(TrimSpaces(*key)));
+  const std::optional<KeyLocation> found = document.FindKey(*located, nameInFile(TrimSpaces(*key)));
   if (!found) {
     return CopyNothingFound(section, key, defaultValue, buffer);
   }
@@ -94,15 +97,16 @@ bool Write(ProfileName section, ProfileName key, ProfileName value, std::string_
 
   const DecodedProfile decoded = DecodeProfile(std::move(file.bytes));
   const ProfileDocument document(decoded.text, decoded.linesBegin);
-  const auto inFile = [&](std::string_view text) { return AsCodePageText(text, decoded.form); };
-  const std::string sectionName = inFile(TrimSpaces(*section));
+  const auto nameInFile = [&](std::string_view name) { return NameInFile(name, decoded.form); };
+  const std::string sectionName = nameInFile(TrimSpaces(*section));
   std::optional<std::string> edited;
   if (!key) {
     edited = RemoveSection(document, sectionName);
   } else if (!value) {
-    edited = RemoveKey(document, sectionName, inFile(TrimSpaces(*key)));
+    edited = RemoveKey(document, sectionName, nameInFile(TrimSpaces(*key)));
   } else {
-    edited = SetValue(document, sectionName, inFile(TrimSpaces(*key)), inFile(*value));
+    edited = SetValue(document, sectionName, nameInFile(TrimSpaces(*key)),
+                      AsCodePageText(*value, decoded.form));
   }
   if (!edited) {
     if (exists) {

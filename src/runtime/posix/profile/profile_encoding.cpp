@@ -1,5 +1,11 @@
 #include "runtime/posix/profile/profile_encoding.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
 #include <utility>
 
 namespace rt::profile {
@@ -127,7 +133,78 @@ std::string TextToUtf16Le(std::string_view text) {
   return bytes;
 }
 
+// One conversion descriptor of the C library, closed with its owner.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : descriptor_(::iconv_open(to, from)) {}
+  ~Converter() {
+    if (IsOpen()) {
+      ::iconv_close(descriptor_);
+    }
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // iconv_open reports failure as the descriptor (iconv_t)-1.
+  bool IsOpen() const noexcept { return reinterpret_cast<std::intptr_t>(descriptor_) != -1; }
+
+  // Converts all of `text`. A sequence that cannot be converted is passed over (as many bytes as
+  // `skip` gives for its first one) and `substitute` goes out in its place.
+  template <typename Skip>
+  std::string Convert(std::string_view text, Skip skip, std::string_view substitute) {
+    std::string out;
+    std::array<char, 256> chunk{};
+    // iconv takes a non-const input pointer but does not write through it.
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+      char* outAt = chunk.data();
+      std::size_t outLeft = chunk.size();
+      const std::size_t result = ::iconv(descriptor_, &in, &inLeft, &outAt, &outLeft);
+      out.append(chunk.data(), chunk.size() - outLeft);
+      if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+        const std::size_t skipped = std::min(skip(static_cast<unsigned char>(*in)), inLeft);
+        in += skipped;
+        inLeft -= skipped;
+        out.append(substitute);
+        ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return out;
+  }
+
+ private:
+  iconv_t descriptor_;
+};
+
 }  // namespace
+
+std::string NameInFile(std::string_view gbkName, FileForm form) {
+  if (form == FileForm::kCodePage) {
+    return std::string(gbkName);
+  }
+  Converter fromGbk("UTF-8", "GBK");
+  if (!fromGbk.IsOpen()) {
+    return AsCodePageText(gbkName, form);
+  }
+  return fromGbk.Convert(
+      gbkName, [](unsigned char) { return std::size_t{1}; }, "\xEF\xBF\xBD");
+}
+
+std::string NamesFromFile(std::string_view text, FileForm form) {
+  if (form == FileForm::kCodePage) {
+    return std::string(text);
+  }
+  Converter toGbk("GBK", "UTF-8");
+  if (!toGbk.IsOpen()) {
+    return std::string(text);
+  }
+  // A character GBK lacks is passed over whole: its UTF-8 length follows from its first byte.
+  const auto characterLength = [](unsigned char lead) -> std::size_t {
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  };
+  return toGbk.Convert(text, characterLength, "?");
+}
 
 DecodedProfile DecodeProfile(std::string fileBytes) {
   DecodedProfile decoded;

@@ -37,4 +37,12 @@ std::string EncodeProfile(const DecodedProfile& original, std::string text);
 // Code-page files take the caller's bytes unchanged.
 std::string AsCodePageText(std::string_view text, FileForm form);
 
+// Section and key names are GBK on every platform, so that one config.ini serves every build;
+// between the caller and a UTF-16 file they are converted as a GBK code page converts them, as
+// Windows' own profile functions do on a Chinese system. An ill-formed GBK sequence becomes
+// U+FFFD on the way in; a character GBK lacks becomes "?" on the way out. Code-page files take
+// and give the bytes unchanged.
+std::string NameInFile(std::string_view gbkName, FileForm form);
+std::string NamesFromFile(std::string_view text, FileForm form);
+
 }  // namespace rt::profile
