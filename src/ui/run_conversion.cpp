@@ -77,6 +77,26 @@ bool ConvertEntry(int number, const std::string& path, rt::Bytes& output, EntryF
   return false;
 }
 
+// The main window's title shows how far the run is ("墨岚图片格式批量转换器 — 7/20") and is
+// plain again when the run ends, however it ends.
+class ProgressInTitle {
+ public:
+  ProgressInTitle() = default;
+  ~ProgressInTitle() { Clear(); }
+  ProgressInTitle(const ProgressInTitle&) = delete;
+  ProgressInTitle& operator=(const ProgressInTitle&) = delete;
+
+  static void Show(int number, int count) {
+    std::string title(MainWindow.title);
+    title += " — ";
+    title += std::to_string(number);
+    title += '/';
+    title += std::to_string(count);
+    rt::SetWindowTitle(MainWindow, title);
+  }
+  static void Clear() { rt::SetWindowTitle(MainWindow, MainWindow.title); }
+};
+
 }  // namespace
 
 void RunConversion() {
@@ -94,7 +114,9 @@ void RunConversion() {
   const int entryCount = rt::ListCount(列表框1);
   rt::Bytes output;
   RunOutcome outcome;
+  const ProgressInTitle progress;
   for (int number = 1; number <= entryCount; ++number) {
+    ProgressInTitle::Show(number, entryCount);
     // Read now, not at the start: entries may have been added, removed or cleared meanwhile.
     const std::string path = rt::ListText(列表框1, number - 1);
     if (EntryFailure why{}; ConvertEntry(number, path, output, why)) {
@@ -108,5 +130,6 @@ void RunConversion() {
       return;
     }
   }
+  ProgressInTitle::Clear();
   rt::ShowMessage(outcome.EndMessage());
 }
