@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include "runtime/win32/dynamic_calls.h"
@@ -98,9 +97,16 @@ std::string AbsolutePath(std::string path) {
 
 void WriteFatalReport(std::string_view fault) {
   // The message box is the report; a console or a log that started the program reads it too.
-  std::fprintf(stderr, "picbatch: fatal error: %.*s\n", static_cast<int>(fault.size()),
-               fault.data());
-  std::fflush(stderr);
+  // Straight to the handle: nothing is allocated, so it is written when memory is gone.
+  const HANDLE errors = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (errors == nullptr || errors == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  for (const std::string_view part :
+       {std::string_view("picbatch: fatal error: "), fault, std::string_view("\n")}) {
+    DWORD written = 0;
+    ::WriteFile(errors, part.data(), static_cast<DWORD>(part.size()), &written, nullptr);
+  }
 }
 
 std::string ChosenFolderText(std::string folder) {
