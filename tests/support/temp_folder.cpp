@@ -1,7 +1,7 @@
 #include "support/temp_folder.h"
 
-#include <stdlib.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
