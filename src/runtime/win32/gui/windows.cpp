@@ -21,9 +21,9 @@ constexpr wchar_t kProgramWindowClass[] = L"picbatch window";
 // Files and folders dropped from the shell, by path in the system's code page.
 void TakeDrop(const backend::NativeWindow& window, HDROP drop) {
   std::vector<std::string> paths;
-  const UINT count = win32::dll::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  const UINT count = win32::dll::DragQueryFileW(drop, 0xFFFFFFFFU, nullptr, 0U);
   for (UINT file = 0; file < count; ++file) {
-    const UINT length = win32::dll::DragQueryFileW(drop, file, nullptr, 0);
+    const UINT length = win32::dll::DragQueryFileW(drop, file, nullptr, 0U);
     std::wstring path(length + 1, L'\0');
     win32::dll::DragQueryFileW(drop, file, path.data(), length + 1);
     path.resize(length);
