@@ -13,26 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "desktop/command_output.h"
 #include "support/scenario.h"
 #include "ui/main_window.h"
 
 namespace {
 
+using testing_support::CommandOutput;
 using testing_support::ScenarioTest;
-
-// What a command prints, or nothing when it cannot run.
-std::string Output(const std::string& command) {
-  std::string text;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) {
-    return text;
-  }
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-    text += buffer;
-  }
-  return text;
-}
 
 QWidget* MainWindowWidget() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -61,7 +49,7 @@ TEST_F(FrameTitleTest, TheFrameShowsTheRunsProgressAndThePlainTitleAfterIt) {
     const QWidget* const window = MainWindowWidget();
     return window == nullptr
                ? std::string()
-               : Output("xprop -id " + std::to_string(window->winId()) + " _NET_WM_NAME");
+               : CommandOutput("xprop -id " + std::to_string(window->winId()) + " _NET_WM_NAME");
   };
   script.Click(工具条1, toolbar::kStartConversion)
       .Idle()

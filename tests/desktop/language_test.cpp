@@ -27,34 +27,28 @@ class LanguageTest : public ScenarioTest {
       titleFits = box->width() > box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100;
     });
   }
+  // A run of an empty list under `locale`, looking at its end message.
+  void RunToTheEndMessageUnder(const char* locale, const char* language) {
+    ::setenv("LC_ALL", locale, 1);
+    ::setenv("LANGUAGE", language, 1);
+    StoreSettings(Folder("out"), 5);
+    script.Click(工具条1, toolbar::kStartConversion);
+    LookAtTheEndMessage();
+    script.CloseMessage();
+    EXPECT_EQ(Run(), 0);
+  }
   std::string okText;
   bool titleFits = false;
 };
 
 TEST_F(LanguageTest, UnderAChineseLocaleTheMessageBoxSaysOkInChinese) {
-  ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
-  ::setenv("LANGUAGE", "zh_CN", 1);
-  StoreSettings(Folder("out"), 5);
-  script.Click(工具条1, toolbar::kStartConversion);
-  LookAtTheEndMessage();
-  script.CloseMessage();
-
-  EXPECT_EQ(Run(), 0);
-
+  RunToTheEndMessageUnder("zh_CN.UTF-8", "zh_CN");
   EXPECT_EQ(okText, "确定");
   EXPECT_TRUE(titleFits);
 }
 
 TEST_F(LanguageTest, UnderAnEnglishLocaleQtsOwnTextsStayEnglish) {
-  ::setenv("LC_ALL", "C.UTF-8", 1);
-  ::setenv("LANGUAGE", "en", 1);
-  StoreSettings(Folder("out"), 5);
-  script.Click(工具条1, toolbar::kStartConversion);
-  LookAtTheEndMessage();
-  script.CloseMessage();
-
-  EXPECT_EQ(Run(), 0);
-
+  RunToTheEndMessageUnder("C.UTF-8", "en");
   EXPECT_EQ(okText, "OK");
   EXPECT_TRUE(titleFits);
 }

@@ -13,27 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "desktop/command_output.h"
 #include "support/scenario.h"
 #include "ui/main_window.h"
 #include "ui/settings_window.h"
 
 namespace {
 
+using testing_support::CommandOutput;
 using testing_support::ScenarioTest;
-
-// What a command prints, or nothing when it cannot run.
-std::string Output(const std::string& command) {
-  std::string text;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) {
-    return text;
-  }
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
-    text += buffer;
-  }
-  return text;
-}
 
 // The window ids after "# " in a line of xprop, in their order.
 std::vector<unsigned long> WindowIds(const std::string& line) {
@@ -46,7 +34,7 @@ std::vector<unsigned long> WindowIds(const std::string& line) {
 
 // The program's windows from the bottom of the stack to its top, as the window manager has them.
 std::vector<unsigned long> StackingOrder() {
-  return WindowIds(Output("xprop -root _NET_CLIENT_LIST_STACKING"));
+  return WindowIds(CommandOutput("xprop -root _NET_CLIENT_LIST_STACKING"));
 }
 
 std::ptrdiff_t PlaceIn(const std::vector<unsigned long>& stack, const QWidget* window) {
@@ -89,7 +77,8 @@ class StackingTest : public ScenarioTest {
   void SetUp() override {
     const char* const platform = std::getenv("QT_QPA_PLATFORM");
     if (platform == nullptr || std::string(platform) != "xcb" ||
-        Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
+        CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") ==
+            std::string::npos) {
       GTEST_SKIP() << "needs a window manager on an X screen: run through under-openbox";
     }
   }
@@ -113,16 +102,16 @@ TEST_F(StackingTest, SettingsWindowStaysAboveTheMainWindowThePersonClicks) {
     // A click on the disabled main window, where the settings window does not cover it.
     const QPoint spot = main->mapToGlobal(QPoint(8, main->height() - 8));
     ASSERT_FALSE(settings->frameGeometry().contains(spot));
-    Output("xdotool mousemove --sync " + std::to_string(spot.x()) + " " + std::to_string(spot.y()) +
-           " click 1");
+    CommandOutput("xdotool mousemove --sync " + std::to_string(spot.x()) + " " +
+                  std::to_string(spot.y()) + " click 1");
     // The window manager raises on the press; a second round trip sees its answer.
     Settle(800);
     stack = StackingOrder();
     mainAfter = PlaceIn(stack, main);
     settingsAfter = PlaceIn(stack, settings);
     const std::string settingsId = std::to_string(settings->winId());
-    transientFor = Output("xprop -id " + settingsId + " WM_TRANSIENT_FOR");
-    windowType = Output("xprop -id " + settingsId + " _NET_WM_WINDOW_TYPE");
+    transientFor = CommandOutput("xprop -id " + settingsId + " WM_TRANSIENT_FOR");
+    windowType = CommandOutput("xprop -id " + settingsId + " _NET_WM_WINDOW_TYPE");
   });
   script.Close(SettingsWindow);
 
