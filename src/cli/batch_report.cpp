@@ -80,11 +80,11 @@ void BatchReport::DrawProgress(bool force) {
   line += std::to_string(done_) + "/" + std::to_string(entries_) + " done";
   line += ", " + std::to_string(failed_) + " failed";
   if (seconds > 0 && pixels_ > 0) {
-    line += ", " + Fixed(static_cast<double>(pixels_) / kPixelsPerMegapixel / seconds, 1) +
-            " MP/s";
+    line += ", " + Fixed(static_cast<double>(pixels_) / kPixelsPerMegapixel / seconds, 1) + " MP/s";
   }
   if (done_ > 0 && done_ < entries_) {
-    const double left = seconds / static_cast<double>(done_) * static_cast<double>(entries_ - done_);
+    const double left =
+        seconds / static_cast<double>(done_) * static_cast<double>(entries_ - done_);
     line += ", " + Clock(left) + " left";
   }
   const std::size_t length = line.size() - 1;
@@ -113,9 +113,9 @@ void BatchReport::EntryDone(const EntryReport& report) {
     object += ",\"input\":" + JsonString(rt::Utf8FromSystem(*report.input));
     object += ",\"output\":";
     object += report.written ? JsonString(rt::Utf8FromSystem(report.output)) : "null";
-    object += report.written ? ",\"status\":\"converted\",\"reason\":null"
-                             : ",\"status\":\"failed\",\"reason\":" +
-                                   JsonString(ReasonText(report.why));
+    object += report.written
+                  ? ",\"status\":\"converted\",\"reason\":null"
+                  : ",\"status\":\"failed\",\"reason\":" + JsonString(ReasonText(report.why));
     object += ",\"bytes\":" + std::to_string(report.bytes);
     object += ",\"pixels\":" + std::to_string(report.pixels);
     object += ",\"milliseconds\":" + Fixed(report.milliseconds, 1) + "}\n";
@@ -155,8 +155,8 @@ void BatchReport::Finish(const BatchCounts& counts) {
     line += " (" + Fixed(megapixels / seconds, 1) + " MP/s)";
   }
   if (counts.interrupted) {
-    line += "; interrupted, " +
-            std::to_string(entries_ - counts.converted - counts.failed) + " not written";
+    line += "; interrupted, " + std::to_string(entries_ - counts.converted - counts.failed) +
+            " not written";
   }
   line += '\n';
   WriteError(line);

@@ -94,8 +94,8 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
     return SetupError("cannot write into the save folder " + saveFolder);
   }
 
-  const std::vector<std::string> entries = EntriesOfInputs(commandLine.inputs,
-                                                           commandLine.recursive);
+  const std::vector<std::string> entries =
+      EntriesOfInputs(commandLine.inputs, commandLine.recursive);
   rt::NoteInterrupts();
   BatchReport report(entries.size(), {commandLine.quiet, commandLine.json,
                                       rt::IsTerminal(rt::ConsoleStream::Error)});

@@ -119,8 +119,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& co
         return false;
       }
       if (!ParseWhole<std::int64_t>(text, 0, kHighestFirstNumber, parsed.firstNumber)) {
-        problem = "--number-from takes a whole number from 0 to " +
-                  std::to_string(kHighestFirstNumber);
+        problem =
+            "--number-from takes a whole number from 0 to " + std::to_string(kHighestFirstNumber);
         return false;
       }
     } else if (name == "-r" || name == "--recursive") {

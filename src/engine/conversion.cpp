@@ -18,7 +18,8 @@ Conversion Convert(const ConversionJob& job) {
   conversion.fileOpened = conversion.read != rt::FileReadResult::Unreadable;
   if (conversion.read == rt::FileReadResult::Read) {
     ConversionFacts facts;
-    conversion.converted = TranscodePictureOnWorker(input, job.formatCode, conversion.output, facts);
+    conversion.converted =
+        TranscodePictureOnWorker(input, job.formatCode, conversion.output, facts);
     conversion.pixels = facts.pixels;
     conversion.libraryToken = facts.libraryToken;
   }

@@ -21,10 +21,10 @@ struct Conversion {
   bool fileOpened = false;  // read, or found too large
   rt::FileIdentity file;    // the file as it was opened
   bool converted = false;
-  rt::Bytes output;               // the encoded picture when converted
-  std::uint64_t pixels = 0;       // of the decoded picture
+  rt::Bytes output;                 // the encoded picture when converted
+  std::uint64_t pixels = 0;         // of the decoded picture
   rt::PictureToken libraryToken{};  // the picture library's token of this conversion
-  double milliseconds = 0;        // reading and converting
+  double milliseconds = 0;          // reading and converting
 };
 
 // Reads the job's file and converts it; safe on any thread, several at once.

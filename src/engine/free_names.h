@@ -33,4 +33,5 @@ class FreeNameSearch {
 
 // folder + separator + decimal number + extension: the separator goes in even after a root
 // folder that already ends in one.
-std::string OutputName(const std::string& folder, std::int64_t number, const std::string& extension);
+std::string OutputName(const std::string& folder, std::int64_t number,
+                       const std::string& extension);

@@ -143,7 +143,8 @@ bool ParallelConverter::Take(std::size_t index, Conversion& conversion, const Wa
     return true;
   }
   workAvailable_.notify_all();  // the window of entries that may start has moved on
-  if (!WaitFor(lock, [&] { return finished_[index].has_value(); }, step)) {
+  if (!WaitFor(
+          lock, [&] { return finished_[index].has_value(); }, step)) {
     return false;
   }
   conversion = std::move(*finished_[index]);
@@ -161,7 +162,8 @@ bool ParallelConverter::ConvertNow(const ConversionJob& job, Conversion& convers
   const std::uint64_t ticket = ++lastUrgent_;
   urgent_.emplace_back(ticket, job);
   workAvailable_.notify_one();
-  if (!WaitFor(lock, [&] { return urgentFinished_.contains(ticket); }, step)) {
+  if (!WaitFor(
+          lock, [&] { return urgentFinished_.contains(ticket); }, step)) {
     return false;  // the conversion, once finished, stays unclaimed until the end
   }
   const auto found = urgentFinished_.find(ticket);

@@ -22,6 +22,9 @@
 
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using testing_support::CliProcess;
 using testing_support::CliResult;
 using testing_support::DecodeFile;
@@ -31,9 +34,6 @@ using testing_support::ReadWholeFile;
 using testing_support::SearchNames;
 using testing_support::TempFolder;
 using testing_support::WriteWholeFile;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 
 namespace fs = std::filesystem;
 
@@ -166,9 +166,8 @@ TEST_F(CliTest, JsonReportsEveryEntryAndASummary) {
   WritePicture(in + "/a.bmp", 4);
   WriteWholeFile(in + "/notes.txt", "no picture");
 
-  const CliResult result =
-      Run({"--json", "--number-from", "10", "-f", "png", "-o", out, in + "/a.bmp",
-           in + "/notes.txt"});
+  const CliResult result = Run(
+      {"--json", "--number-from", "10", "-f", "png", "-o", out, in + "/a.bmp", in + "/notes.txt"});
 
   EXPECT_EQ(result.exitCode, 1);
   std::vector<QJsonObject> objects;

@@ -14,14 +14,14 @@
 
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using testing_support::MakeBmp24;
 using testing_support::PathIn;
 using testing_support::ReadWholeFile;
 using testing_support::SearchNames;
 using testing_support::TempFolder;
 using testing_support::WriteWholeFile;
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 constexpr std::int32_t kPng = 5;
 
@@ -44,7 +44,7 @@ struct Committed {
 };
 
 BatchCounts RunInto(const std::vector<std::string>& inputs, const std::string& out, int threads,
-                std::int64_t firstNumber, Committed& committed) {
+                    std::int64_t firstNumber, Committed& committed) {
   BatchSettings settings;
   settings.saveFolder = out;
   settings.formatCode = kPng;
@@ -53,8 +53,9 @@ BatchCounts RunInto(const std::vector<std::string>& inputs, const std::string& o
   BatchObserver observer;
   observer.entryDone = [&](const EntryReport& report) {
     committed.order.push_back(report.entry);
-    committed.outputs.push_back(report.written ? report.output.substr(out.size() + 1)
-                                               : "failed " + std::to_string(static_cast<int>(report.why)));
+    committed.outputs.push_back(report.written
+                                    ? report.output.substr(out.size() + 1)
+                                    : "failed " + std::to_string(static_cast<int>(report.why)));
   };
   return RunBatch(settings, inputs, observer);
 }
@@ -94,8 +95,10 @@ TEST_F(EngineTest, NamesAndContentsAreTheSameForOneThreadAndForEight) {
   const BatchCounts countsOne = RunInto(inputs, oneThread.Path(), 1, 1, one);
   const BatchCounts countsEight = RunInto(inputs, eightThreads.Path(), 8, 1, eight);
 
-  const std::string cannotRead = "failed " + std::to_string(static_cast<int>(EntryFailure::CannotRead));
-  const std::string notAPicture = "failed " + std::to_string(static_cast<int>(EntryFailure::NotAPicture));
+  const std::string cannotRead =
+      "failed " + std::to_string(static_cast<int>(EntryFailure::CannotRead));
+  const std::string notAPicture =
+      "failed " + std::to_string(static_cast<int>(EntryFailure::NotAPicture));
   EXPECT_THAT(one.outputs,
               ElementsAre("1.png", "2.png", "3.png", notAPicture, "5.png", "6.png", "7.png",
                           cannotRead, "9.png", "10.png", cannotRead, "12.png"));

@@ -1,6 +1,5 @@
 // The console on Linux: the standard streams, the CPU affinity and the signals.
 #include "runtime/console.h"
-#include "runtime/platform.h"
 
 #include <sched.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+
+#include "runtime/platform.h"
 
 namespace rt {
 namespace {

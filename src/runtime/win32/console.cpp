@@ -1,12 +1,13 @@
 // The console on Windows: the standard handles, the process's affinity and the console's
 // control events.
 #include "runtime/console.h"
-#include "runtime/platform.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <bitset>
+
+#include "runtime/platform.h"
 
 namespace rt {
 namespace {
