@@ -1,6 +1,7 @@
 #include "cli/batch_report.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "cli/json_text.h"
@@ -19,7 +20,7 @@ std::string Fixed(double value, int decimals) {
 }
 
 std::string Clock(double seconds) {
-  const auto whole = static_cast<long long>(seconds + 0.5);
+  const long long whole = std::llround(seconds);
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "%lld:%02lld", whole / 60, whole % 60);
   return text.data();

@@ -4,13 +4,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <stdexcept>
 
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace testing_support {
 
