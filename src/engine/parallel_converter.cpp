@@ -1,5 +1,6 @@
 #include "engine/parallel_converter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -39,7 +40,7 @@ class LentCore {
 }  // namespace
 
 ParallelConverter::ParallelConverter(std::vector<ConversionJob> jobs, int threads)
-    : jobs_(std::move(jobs)), finished_(jobs_.size()), started_(jobs_.size(), false) {
+    : jobs_(std::move(jobs)), finished_(jobs_.size()) {
   if (jobs_.empty()) {
     return;
   }
@@ -88,7 +89,6 @@ void ParallelConverter::Work() {
     }
     if (MayStartNext()) {
       const std::size_t index = nextToStart_++;
-      started_[index] = true;
       core.TakeBack();
       lock.unlock();
       Conversion conversion = Convert(jobs_[index]);
@@ -131,17 +131,14 @@ bool ParallelConverter::Take(std::size_t index, Conversion& conversion, const Wa
     return false;
   }
   nextToTake_ = index + 1;
-  if (!started_[index]) {
-    // No worker got to it (there are none, or they are behind): this thread converts it.
-    started_[index] = true;
-    if (nextToStart_ <= index) {
-      nextToStart_ = index + 1;
-    }
+  if (workers_.empty()) {
+    // No worker could be started: this thread converts.
     lock.unlock();
-    workAvailable_.notify_all();
     conversion = Convert(jobs_[index]);
     return true;
   }
+  // Entries passed over are never taken: the workers go on from this one.
+  nextToStart_ = std::max(nextToStart_, index);
   workAvailable_.notify_all();  // the window of entries that may start has moved on
   if (!WaitFor(
           lock, [&] { return finished_[index].has_value(); }, step)) {

@@ -51,7 +51,6 @@ class ParallelConverter {
 
   const std::vector<ConversionJob> jobs_;
   std::vector<std::optional<Conversion>> finished_;
-  std::vector<bool> started_;
   std::size_t nextToStart_ = 0;
   std::size_t nextToTake_ = 0;
   std::deque<std::pair<std::uint64_t, ConversionJob>> urgent_;
