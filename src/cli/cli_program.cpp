@@ -29,20 +29,16 @@ class PlatformScope {
   PlatformScope& operator=(const PlatformScope&) = delete;
 };
 
-int UsageError(std::string_view problem) {
-  std::string text = "picbatch-cli: ";
-  text += problem;
-  text += "\nTry 'picbatch-cli --help' for more information.\n";
-  rt::WriteToConsole(rt::ConsoleStream::Error, text);
-  return kExitUsageError;
-}
-
 int SetupError(std::string_view problem) {
   std::string text = "picbatch-cli: ";
   text += problem;
   text += '\n';
   rt::WriteToConsole(rt::ConsoleStream::Error, text);
   return kExitUsageError;
+}
+
+int UsageError(std::string_view problem) {
+  return SetupError(std::string(problem) + "\nTry 'picbatch-cli --help' for more information.");
 }
 
 // The stored settings, read as the desktop program reads them, from the config.ini it uses.

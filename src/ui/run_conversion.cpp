@@ -12,6 +12,7 @@
 #include "engine/parallel_converter.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
+#include "runtime/files.h"
 #include "runtime/gui.h"
 #include "runtime/platform.h"
 #include "state/app_state.h"
@@ -52,8 +53,8 @@ struct Turn {
 
 // Converts the entry of `turn`, using the worker's early conversion when it is still what
 // converting now would give, and writes it; false with the reason when it was not written.
-bool ConvertEntry(int number, const Turn& turn, ParallelConverter& converter,
-                  FreeNameSearch& names, EntryFailure& why) {
+bool ConvertEntry(int number, const Turn& turn, ParallelConverter& converter, FreeNameSearch& names,
+                  EntryFailure& why) {
   const ParallelConverter::WaitStep whileBusy = [] {
     rt::LetMessagesRunWhileBusy();
     return true;
@@ -62,16 +63,17 @@ bool ConvertEntry(int number, const Turn& turn, ParallelConverter& converter,
   std::string_view extension;
   const bool formatKnown = ExtensionOfCode(turn.job.formatCode, extension);
   {
-    const AwaitedName awaited(formatKnown
-                                  ? OutputName(turn.saveFolder, number, std::string(extension))
-                                  : std::string());
+    const AwaitedName awaited(
+        formatKnown ? OutputName(turn.saveFolder, number, std::string(extension)) : std::string());
     if (!converter.Take(static_cast<std::size_t>(number - 1), conversion, whileBusy) ||
         !StillCurrent(conversion, turn.job)) {
       // The entry, the format or the file changed since the worker converted it.
       converter.ConvertNow(turn.job, conversion, whileBusy);
     }
   }
-  AppState.gdiplusToken = conversion.libraryToken;
+  if (conversion.read == rt::FileReadResult::Read) {
+    AppState.gdiplusToken = conversion.libraryToken;  // the token of the latest conversion
+  }
   if (formatKnown) {
     AppState.outputExtension = extension;
   }

@@ -28,7 +28,6 @@ using ::testing::IsEmpty;
 using testing_support::CliProcess;
 using testing_support::CliResult;
 using testing_support::DecodeFile;
-using testing_support::MakeBmp24;
 using testing_support::MakeFolder;
 using testing_support::ReadWholeFile;
 using testing_support::SearchNames;
@@ -38,8 +37,7 @@ using testing_support::WriteWholeFile;
 namespace fs = std::filesystem;
 
 void WritePicture(const std::string& path, std::uint32_t width, std::uint32_t height = 3) {
-  const rt::Bytes bmp = MakeBmp24(width, height, static_cast<std::uint8_t>(width));
-  WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()));
+  testing_support::WriteBmp24(path, width, height, static_cast<std::uint8_t>(width));
 }
 
 std::map<std::string, std::string> FolderContents(const std::string& folder) {

@@ -16,18 +16,14 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing_support::MakeBmp24;
 using testing_support::PathIn;
 using testing_support::ReadWholeFile;
 using testing_support::SearchNames;
 using testing_support::TempFolder;
+using testing_support::WriteBmp24;
 using testing_support::WriteWholeFile;
 
 constexpr std::int32_t kPng = 5;
-
-std::string AsText(const rt::Bytes& bytes) {
-  return {bytes.begin(), bytes.end()};
-}
 
 // Every file of a folder by name, with its bytes.
 std::map<std::string, std::string> FolderContents(const std::string& folder) {
@@ -67,8 +63,7 @@ class EngineTest : public ::testing::Test {
     std::vector<std::string> inputs;
     for (std::uint32_t index = 0; index < 9; ++index) {
       const std::string path = in.File("picture" + std::to_string(index) + ".bmp");
-      WriteWholeFile(path, AsText(MakeBmp24(3 + index * 37, 2 + index * 11,
-                                            static_cast<std::uint8_t>(index))));
+      WriteBmp24(path, 3 + index * 37, 2 + index * 11, static_cast<std::uint8_t>(index));
       inputs.push_back(path);
       if (index == 2) {
         WriteWholeFile(in.File("notes.txt"), "not a picture");
@@ -149,7 +144,7 @@ TEST_F(EngineTest, NumberingStartsWhereItIsTold) {
 
 TEST_F(EngineTest, AnEarlyConversionHoldsOnlyWhileEntryFormatAndFileAreAsTheWorkerFoundThem) {
   const std::string path = in.File("picture.bmp");
-  WriteWholeFile(path, AsText(MakeBmp24(20, 10, 1)));
+  WriteBmp24(path, 20, 10, 1);
   const Conversion early = Convert({path, kPng});
   ASSERT_TRUE(early.converted);
 
@@ -159,7 +154,7 @@ TEST_F(EngineTest, AnEarlyConversionHoldsOnlyWhileEntryFormatAndFileAreAsTheWork
   EXPECT_FALSE(StillCurrent(early, {"", kPng}));
 
   // Other pixels of the same size: only the file's write tells the difference.
-  WriteWholeFile(path, AsText(MakeBmp24(20, 10, 99)));
+  WriteBmp24(path, 20, 10, 99);
   EXPECT_FALSE(StillCurrent(early, {path, kPng}));
   const Conversion again = Convert({path, kPng});
   EXPECT_TRUE(StillCurrent(again, {path, kPng}));

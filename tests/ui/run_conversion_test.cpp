@@ -290,9 +290,7 @@ TEST_F(RunConversionTest, AFileRewrittenBeforeItsTurnIsConvertedAsItIsAtTheTurn)
   script.Click(工具条1, toolbar::kStartConversion)
       .Do([&] {
         // Same size, other pixels: only the file's write tells it from the one listed.
-        const rt::Bytes other = testing_support::MakeBmp24(3, 3, 200);
-        testing_support::WriteWholeFile(
-            pictures[1], std::string_view(reinterpret_cast<const char*>(other.data()), other.size()));
+        testing_support::WriteBmp24(pictures[1], 3, 3, 200);
       })
       .CloseMessage();
 

@@ -15,11 +15,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing_support::DecodeFile;
-using testing_support::MakeBmp24;
 using testing_support::PathIn;
 using testing_support::ReadWholeFile;
 using testing_support::SearchNames;
 using testing_support::TempFolder;
+using testing_support::WriteBmp24;
 using testing_support::WriteWholeFile;
 
 struct CliResult {
@@ -67,18 +67,13 @@ CliResult RunCli(const std::string& arguments, const TempFolder& scratch) {
   return result;
 }
 
-void WritePicture(const std::string& path, std::uint32_t width) {
-  const rt::Bytes bmp = MakeBmp24(width, 4, 9);
-  WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()));
-}
-
 TEST(CliExeTest, AFolderConvertsInOrderAndTheFailureIsNamed) {
   const TempFolder in;
   const TempFolder out;
   const TempFolder scratch;
-  WritePicture(in.File("a.bmp"), 5);
+  WriteBmp24(in.File("a.bmp"), 5, 4);
   WriteWholeFile(in.File("b.txt"), "no picture");
-  WritePicture(in.File("c.bmp"), 7);
+  WriteBmp24(in.File("c.bmp"), 7, 4);
   WriteWholeFile(out.File("1.png"), "kept");
 
   const CliResult result =
