@@ -1,16 +1,15 @@
 // Large pictures encoded on lent cores: PNG and TIFF files are byte for byte the same whatever
 // number of cores helped, readers take them, and every lent core is given back.
-#define ZLIB_CONST
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "picture_test_support.h"
+#include "png_stream.h"
 #include "runtime/posix/picture/pixel_buffer.h"
 #include "runtime/posix/picture/png_idat.h"
 
@@ -63,61 +62,10 @@ Bytes EncodeWithLentCores(const Bitmap& bitmap, Encoder encoder, int cores) {
   return file;
 }
 
-// The picture data of a PNG file: its IDAT chunks' content, joined.
-Bytes PictureData(const Bytes& png) {
-  Bytes data;
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
-                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
-    if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0) {
-      data.insert(data.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                  png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-    }
-    at += 12 + length;
-  }
-  return data;
-}
-
-// zlib's own reading of the data: one stream, its check sum right, nothing after it.
-bool InflatesToExactly(const Bytes& data, std::size_t filteredBytes, Bytes& filtered) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) {
-    return false;
-  }
-  filtered.assign(filteredBytes + 1, 0);
-  stream.next_in = data.data();
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = filtered.data();
-  stream.avail_out = static_cast<uInt>(filtered.size());
-  const int status = inflate(&stream, Z_FINISH);
-  const bool whole =
-      status == Z_STREAM_END && stream.avail_in == 0 && stream.total_out == filteredBytes;
-  inflateEnd(&stream);
-  filtered.resize(filteredBytes);
-  return whole;
-}
-
-// True when `data` is what one plain zlib stream of `filtered` would be, at the encoder's level
-// with either strategy it chooses between.
+// True when `data` is one plain zlib stream of `filtered`, with either strategy the encoder
+// chooses between.
 bool IsOnePlainStream(const Bytes& data, const Bytes& filtered) {
-  for (const int strategy : {Z_RLE, Z_DEFAULT_STRATEGY}) {
-    z_stream stream{};
-    if (deflateInit2(&stream, 6, Z_DEFLATED, 15, 9, strategy) != Z_OK) {
-      return false;
-    }
-    Bytes out(deflateBound(&stream, filtered.size()));
-    stream.next_in = filtered.data();
-    stream.avail_in = static_cast<uInt>(filtered.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (out == data) {
-      return true;
-    }
-  }
-  return false;
+  return data == PlainStream(filtered, Z_RLE) || data == PlainStream(filtered, Z_DEFAULT_STRATEGY);
 }
 
 // ---- Large pictures: the same file with any number of lent cores ---------------------------
@@ -155,7 +103,7 @@ TEST_P(LargePictureTest, PngIsTheSameWithAnyLentCoresAndReadsBack) {
   const std::size_t filteredBytes = ((bitsPerRow + 7) / 8 + 1) * bitmap.height;
   ASSERT_GT(filteredBytes, 2 * rt::picture::kPngBlockBytes);
   Bytes filtered;
-  EXPECT_TRUE(InflatesToExactly(PictureData(alone), filteredBytes, filtered));
+  EXPECT_TRUE(InflatesToExactly(PngPictureData(alone), filteredBytes, filtered));
 }
 
 TEST_P(LargePictureTest, TiffIsTheSameWithAnyLentCoresAndReadsBack) {
@@ -203,7 +151,7 @@ TEST_P(BlockEdgeTest, StreamIsWholeAndOneBlockIsOnePlainStream) {
   EXPECT_TRUE(EncodeWithLentCores(bitmap, Encoder::Png, 3) == alone);
   EXPECT_EQ(ReadWithLibpng(alone), ToRgba(bitmap));
   Bytes filtered;
-  const Bytes data = PictureData(alone);
+  const Bytes data = PngPictureData(alone);
   ASSERT_TRUE(InflatesToExactly(data, filteredBytes, filtered));
   EXPECT_EQ(IsOnePlainStream(data, filtered), edge.pastBlock <= 0);
 }
