@@ -62,6 +62,15 @@ Bytes EncodeWithLentCores(const Bitmap& bitmap, Encoder encoder, int cores) {
   return file;
 }
 
+// The file written with no core lent, checked to be the one written with 1 and with 7 lent.
+Bytes SameWithAnyLentCores(const Bitmap& bitmap, Encoder encoder) {
+  const Bytes alone = EncodeWithLentCores(bitmap, encoder, 0);
+  for (const int cores : {1, 7}) {
+    EXPECT_TRUE(EncodeWithLentCores(bitmap, encoder, cores) == alone) << cores << " lent";
+  }
+  return alone;
+}
+
 // True when `data` is one plain zlib stream of `filtered`, with either strategy the encoder
 // chooses between.
 bool IsOnePlainStream(const Bytes& data, const Bytes& filtered) {
@@ -91,10 +100,7 @@ class LargePictureTest : public testing::TestWithParam<LargePicture> {};
 TEST_P(LargePictureTest, PngIsTheSameWithAnyLentCoresAndReadsBack) {
   const Bitmap bitmap = GetParam().make();
   ASSERT_GT(bitmap.width, 0u);
-  const Bytes alone = EncodeWithLentCores(bitmap, Encoder::Png, 0);
-  for (const int cores : {1, 7}) {
-    EXPECT_TRUE(EncodeWithLentCores(bitmap, Encoder::Png, cores) == alone) << cores << " lent";
-  }
+  const Bytes alone = SameWithAnyLentCores(bitmap, Encoder::Png);
   EXPECT_EQ(ReadWithLibpng(alone), ToRgba(bitmap));
   const std::size_t bitsPerRow =
       std::size_t{bitmap.width} * (bitmap.format == PixelFormat::Rgb    ? 24
@@ -109,10 +115,7 @@ TEST_P(LargePictureTest, PngIsTheSameWithAnyLentCoresAndReadsBack) {
 TEST_P(LargePictureTest, TiffIsTheSameWithAnyLentCoresAndReadsBack) {
   const Bitmap bitmap = GetParam().make();
   ASSERT_GT(bitmap.width, 0u);
-  const Bytes alone = EncodeWithLentCores(bitmap, Encoder::Tiff, 0);
-  for (const int cores : {1, 7}) {
-    EXPECT_TRUE(EncodeWithLentCores(bitmap, Encoder::Tiff, cores) == alone) << cores << " lent";
-  }
+  const Bytes alone = SameWithAnyLentCores(bitmap, Encoder::Tiff);
   Bitmap decoded;
   ASSERT_TRUE(rt::picture::DecodePicture(alone, decoded));
   EXPECT_EQ(ToRgba(decoded), ToRgba(bitmap));
@@ -147,8 +150,7 @@ TEST_P(BlockEdgeTest, StreamIsWholeAndOneBlockIsOnePlainStream) {
   ASSERT_EQ(static_cast<std::int64_t>(filteredBytes),
             static_cast<std::int64_t>(rt::picture::kPngBlockBytes) + edge.pastBlock);
 
-  const Bytes alone = EncodeWithLentCores(bitmap, Encoder::Png, 0);
-  EXPECT_TRUE(EncodeWithLentCores(bitmap, Encoder::Png, 3) == alone);
+  const Bytes alone = SameWithAnyLentCores(bitmap, Encoder::Png);
   EXPECT_EQ(ReadWithLibpng(alone), ToRgba(bitmap));
   Bytes filtered;
   const Bytes data = PngPictureData(alone);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -129,8 +128,9 @@ class Helpers {
       for (; borrowed > 0; --borrowed) {
         threads_.emplace_back([this] { Help(); });
       }
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+      // No thread, or no room to keep one: the helpers that started and the calling thread
+      // make the pieces, and the cores left over go back here.
     }
     for (; borrowed > 0; --borrowed) {
       loan_.GiveBackOne();
