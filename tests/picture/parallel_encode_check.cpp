@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "png_stream.h"
@@ -184,8 +185,12 @@ int main(int argc, char** argv) {
   }
 
   const Bitmap large = ScaledUp(first, 6000, 4000);
-  std::printf("\n24 megapixels (%ux%u, from %s), best of 2:\n", large.width, large.height,
-              photos.front().filename().c_str());
+  // Other work on the machine takes lent cores too: the load says how free they were.
+  std::string load = "?";
+  std::ifstream("/proc/loadavg") >> load;
+  std::printf("\n24 megapixels (%ux%u, from %s), best of 2, load average %s on %u cores:\n",
+              large.width, large.height, photos.front().filename().c_str(), load.c_str(),
+              std::thread::hardware_concurrency());
   std::printf("%-6s %9s %15s %8s %12s %10s %5s\n", "format", "alone ms", "1 lent: ms (cpu)",
               "speed-up", "bytes", "one stream", "same");
   for (const Encoder encoder : {Encoder::Png, Encoder::Tiff}) {
