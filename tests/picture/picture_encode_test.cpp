@@ -163,53 +163,6 @@ INSTANTIATE_TEST_SUITE_P(Encoders, RoundTripTest, testing::ValuesIn(kRoundTrips)
 
 // ---- Independent readers --------------------------------------------------------------------
 
-// libpng's simplified reader, separate from the code path our decoder uses.
-Bytes ReadWithLibpng(const Bytes& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
-    return {};
-  }
-  image.format = PNG_FORMAT_RGBA;
-  Bytes rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    return {};
-  }
-  return rgba;
-}
-
-// libtiff's RGBA reader from a temporary file. It premultiplies alpha, so only opaque pictures
-// compare pixel for pixel.
-Bytes ReadWithLibtiff(const Bytes& file) {
-  // One file per test, as ctest runs tests in parallel.
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  const std::string path = testing::TempDir() +
-                           CaseName(std::string(test->test_suite_name()) + "_" + test->name()) +
-                           ".tif";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
-  std::uint32_t width = 0, height = 0;
-  if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-      !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height)) {
-    return {};
-  }
-  std::filesystem::remove(path);  // the open handle keeps the data
-  std::vector<std::uint32_t> raster(std::size_t{width} * height);
-  if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT,
-                                 0)) {
-    return {};
-  }
-  Bytes rgba;
-  for (const std::uint32_t pixel : raster) {
-    rgba.insert(
-        rgba.end(),
-        {static_cast<std::uint8_t>(TIFFGetR(pixel)), static_cast<std::uint8_t>(TIFFGetG(pixel)),
-         static_cast<std::uint8_t>(TIFFGetB(pixel)), static_cast<std::uint8_t>(TIFFGetA(pixel))});
-  }
-  return rgba;
-}
-
 Bytes ReadWithTurboJpeg(const Bytes& file) {
   const std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
   int width = 0, height = 0, subsampling = 0, colourspace = 0;

@@ -1,13 +1,18 @@
 #include "picture_test_support.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+
+#include "runtime/spare_cores.h"
 
 namespace picture_test {
 
@@ -135,6 +140,64 @@ Bytes OnWhite(const Bytes& rgba) {
     out[i + 3] = 255;
   }
   return out;
+}
+
+Bytes ReadWithLibpng(const Bytes& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+    return {};
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Bytes rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    return {};
+  }
+  return rgba;
+}
+
+Bytes ReadWithLibtiff(const Bytes& file) {
+  // One file per test, as ctest runs tests in parallel.
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path = testing::TempDir() +
+                           CaseName(std::string(test->test_suite_name()) + "_" + test->name()) +
+                           ".tif";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
+  std::uint32_t width = 0, height = 0;
+  if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+      !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height)) {
+    return {};
+  }
+  std::filesystem::remove(path);  // the open handle keeps the data
+  std::vector<std::uint32_t> raster(std::size_t{width} * height);
+  if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT,
+                                 0)) {
+    return {};
+  }
+  Bytes rgba;
+  for (const std::uint32_t pixel : raster) {
+    rgba.insert(
+        rgba.end(),
+        {static_cast<std::uint8_t>(TIFFGetR(pixel)), static_cast<std::uint8_t>(TIFFGetG(pixel)),
+         static_cast<std::uint8_t>(TIFFGetB(pixel)), static_cast<std::uint8_t>(TIFFGetA(pixel))});
+  }
+  return rgba;
+}
+
+LentCores::LentCores(int count) : count_(count) {
+  rt::LendCores(count);
+}
+
+LentCores::~LentCores() {
+  rt::TakeBackCores(count_);
+}
+
+bool LentCores::AllBack() const {
+  const int borrowed = rt::BorrowSpareCores(count_ + 1);
+  rt::ReturnSpareCores(borrowed);
+  return borrowed == count_;
 }
 
 }  // namespace picture_test

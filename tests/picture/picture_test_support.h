@@ -46,4 +46,26 @@ double Psnr(const Bytes& rgbaA, const Bytes& rgbaB);
 // The picture as a viewer on white would show it, as RGBA with alpha 255.
 Bytes OnWhite(const Bytes& rgba);
 
+// Independent readers of our encoders' output, as RGBA; empty when the file does not read.
+// libpng's simplified reader, separate from the code path our decoder uses.
+Bytes ReadWithLibpng(const Bytes& file);
+// libtiff's RGBA reader from a temporary file. It premultiplies alpha, so only opaque pictures
+// compare pixel for pixel.
+Bytes ReadWithLibtiff(const Bytes& file);
+
+// Cores lent for the scope, as a converter with nothing to convert lends its own.
+class LentCores {
+ public:
+  explicit LentCores(int count);
+  ~LentCores();
+  LentCores(const LentCores&) = delete;
+  LentCores& operator=(const LentCores&) = delete;
+
+  // True when every lent core is spare again, none borrowed and not given back.
+  bool AllBack() const;
+
+ private:
+  int count_;
+};
+
 }  // namespace picture_test

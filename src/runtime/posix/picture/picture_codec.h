@@ -64,7 +64,9 @@ bool DecodePicture(std::span<const std::uint8_t> file, Bitmap& bitmap);
 // Returns false when the bitmap is inconsistent or the encoder fails, leaving file untouched.
 // BMP keeps indexed and gray pictures as palettes and alpha as 32-bit; JPEG (quality 75, 4:2:0)
 // puts a picture with alpha onto white; GIF quantises true colour to 256 colours; TIFF (LZW) and
-// PNG keep the pixel format. JPEG, TIFF and PNG carry the colour profile.
+// PNG keep the pixel format. JPEG, TIFF and PNG carry the colour profile. PNG and TIFF encode a
+// large picture on spare cores as well when other conversions lend some (runtime/spare_cores.h);
+// the file is the same either way. Several threads may encode at once.
 bool EncodePicture(const Bitmap& bitmap, Encoder encoder, std::vector<std::uint8_t>& file);
 
 }  // namespace rt::picture

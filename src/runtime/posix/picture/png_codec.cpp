@@ -1,9 +1,6 @@
-// PNG: decoding through libpng reading from memory; encoding by our own chunk writer over zlib,
-// fed one filtered row at a time.
+// PNG: decoding through libpng reading from memory; encoding by our own chunk writer, with the
+// picture data compressed by png_idat.
 #include <png.h>
-
-#define ZLIB_CONST
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -16,8 +13,9 @@
 #include <span>
 
 #include "runtime/posix/picture/codecs.h"
+#include "runtime/posix/picture/deflater.h"
 #include "runtime/posix/picture/pixel_buffer.h"
-#include "runtime/posix/picture/png_filter.h"
+#include "runtime/posix/picture/png_idat.h"
 
 namespace rt::picture {
 namespace {
@@ -173,16 +171,6 @@ void CopyColourProfile(png_structp png, png_infop info, Bitmap& bitmap) {
 
 // ---- Encoding -------------------------------------------------------------------------------
 
-// On photographs, zlib's run-length strategy compresses filtered rows as well as a full match
-// search or better (they hold few long repeats), in a fraction of its time. Pictures of flat
-// areas and repeated shapes (screenshots, drawings) compress far better with the full search.
-// Trials of both on the first rows tell the two kinds apart: the full search is taken when it
-// saves a tenth there.
-constexpr int kCompressionLevel = 6;
-constexpr int kMemoryLevel = 9;
-constexpr int kWindowBits = 15;
-constexpr std::size_t kTrialBytes = std::size_t{64} * 1024;
-
 void PutU32(Output& out, std::uint32_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 24));
   out.push_back(static_cast<std::uint8_t>(value >> 16));
@@ -206,50 +194,6 @@ std::size_t OpenChunk(Output& out) {
   out.resize(start + 8);
   return start;
 }
-
-// One zlib stream, compressed onto the end of an output through a small buffer of its own.
-class Deflater {
- public:
-  explicit Deflater(int strategy) : buffer_(std::size_t{64} * 1024) {
-    ready_ = deflateInit2(&stream_, kCompressionLevel, Z_DEFLATED, kWindowBits, kMemoryLevel,
-                          strategy) == Z_OK;
-  }
-  ~Deflater() {
-    if (ready_) {
-      deflateEnd(&stream_);
-    }
-  }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-
-  bool ready() const { return ready_; }
-
-  // Compresses `input` onto the end of `out`; `finish` ends the stream after it.
-  bool Add(std::span<const std::uint8_t> input, bool finish, Output& out) {
-    if (!ready_ || input.size() > std::numeric_limits<uInt>::max()) {
-      return false;
-    }
-    stream_.next_in = input.data();
-    stream_.avail_in = static_cast<uInt>(input.size());
-    for (;;) {
-      stream_.next_out = buffer_.data();
-      stream_.avail_out = static_cast<uInt>(buffer_.size());
-      const int status = deflate(&stream_, finish ? Z_FINISH : Z_NO_FLUSH);
-      if (status == Z_STREAM_ERROR) {
-        return false;
-      }
-      out.insert(out.end(), buffer_.data(), stream_.next_out);
-      if (finish ? status == Z_STREAM_END : stream_.avail_in == 0 && stream_.avail_out != 0) {
-        return true;
-      }
-    }
-  }
-
- private:
-  z_stream stream_{};
-  bool ready_ = false;
-  std::vector<std::uint8_t> buffer_;
-};
 
 struct PngLayout {
   std::uint8_t colourType;
@@ -311,8 +255,9 @@ bool AppendColourProfile(Output& out, const Bitmap& bitmap) {
   const std::size_t start = OpenChunk(out);
   out.insert(out.end(), kName, kName + sizeof kName);  // with its terminating NUL
   out.push_back(0);                                    // deflate
-  Deflater deflater(Z_DEFAULT_STRATEGY);
-  if (!deflater.Add(bitmap.iccProfile, true, out)) {
+  constexpr int kProfileLevel = 6;
+  Deflater deflater(kProfileLevel, Z_DEFAULT_STRATEGY, DeflateFraming::Zlib);
+  if (!deflater.Add(bitmap.iccProfile, Z_FINISH, out)) {
     return false;
   }
   SealChunk(out, start, "iCCP");
@@ -419,49 +364,13 @@ bool EncodePng(const Bitmap& bitmap, Output& file) {
     rows = packed.data();
   }
   // Palette indexes do not predict one another, so adaptive filtering only costs time there.
-  const PngFilterChoice choice =
-      bitmap.format == PixelFormat::Indexed ? PngFilterChoice::None : PngFilterChoice::Adaptive;
-  const auto filteredRows = [&](auto&& take) {
-    PngRowFilter filter(rowBytes, bytesPerPixel, choice);
-    for (std::size_t y = 0; y < bitmap.height; ++y) {
-      const std::uint8_t* const row = rows + y * rowBytes;
-      if (!take(filter.Filter(row, y > 0 ? row - rowBytes : nullptr), y + 1 == bitmap.height)) {
-        return false;
-      }
-    }
-    return true;
-  };
-
-  // How many bytes the first rows take with a strategy.
-  const auto trial = [&](int trialStrategy, std::size_t& input) {
-    Output compressed;
-    Deflater trialDeflater(trialStrategy);
-    input = 0;
-    filteredRows([&](std::span<const std::uint8_t> row, bool last) {
-      input += row.size();
-      const bool enough = last || input >= kTrialBytes;
-      trialDeflater.Add(row, enough, compressed);
-      return !enough;
-    });
-    return compressed.size();
-  };
-  std::size_t trialInput = 0;
-  const std::size_t withRuns = trial(Z_RLE, trialInput);
-  int strategy = Z_RLE;
-  if (trial(Z_DEFAULT_STRATEGY, trialInput) * 10 < withRuns * 9) {
-    strategy = Z_DEFAULT_STRATEGY;
-  }
-
-  Deflater deflater(strategy);
-  if (!deflater.ready()) {
-    return false;
-  }
+  const PngRows picture{
+      rows, rowBytes, bytesPerPixel, bitmap.height,
+      bitmap.format == PixelFormat::Indexed ? PngFilterChoice::None : PngFilterChoice::Adaptive};
   // Room for the compressed picture is only reserved: memory is taken as it is written.
   file.reserve(file.size() + (rowBytes + 1) * bitmap.height / 2 + 64);
   const std::size_t start = OpenChunk(file);
-  if (!filteredRows([&](std::span<const std::uint8_t> row, bool last) {
-        return deflater.Add(row, last, file);
-      })) {
+  if (!AppendPngPictureData(picture, file)) {
     return false;
   }
   SealChunk(file, start, "IDAT");

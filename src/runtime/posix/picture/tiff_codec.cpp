@@ -1,6 +1,6 @@
-// TIFF through libtiff. Common layouts (gray, palette, RGB with or without alpha, 1 to 16 bits,
-// stripped and contiguous) are read row by row straight into the bitmap; everything else goes
-// through libtiff's RGBA reader.
+// TIFF decoding through libtiff (tiff_encode.cpp writes them). Common layouts (gray, palette, RGB
+// with or without alpha, 1 to 16 bits, stripped and contiguous) are read row by row straight into
+// the bitmap; everything else goes through libtiff's RGBA reader.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,7 +10,6 @@
 #include "runtime/posix/picture/codecs.h"
 #include "runtime/posix/picture/orientation.h"
 #include "runtime/posix/picture/pixel_buffer.h"
-#include "runtime/posix/picture/pixel_convert.h"
 #include "runtime/posix/picture/tiff_io.h"
 
 namespace rt::picture {
@@ -269,74 +268,6 @@ void ReadColourProfile(TIFF* tiff, Bitmap& bitmap) {
   }
 }
 
-// ---- Encoding -------------------------------------------------------------------------------
-
-bool WriteTags(TIFF* tiff, const Bitmap& bitmap) {
-  const bool indexed = bitmap.format == PixelFormat::Indexed;
-  const std::uint16_t samples = static_cast<std::uint16_t>(BytesPerPixel(bitmap.format));
-  const std::uint16_t photometric = indexed                              ? PHOTOMETRIC_PALETTE
-                                    : bitmap.format == PixelFormat::Gray ? PHOTOMETRIC_MINISBLACK
-                                                                         : PHOTOMETRIC_RGB;
-  bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, bitmap.width) &&
-            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, bitmap.height) &&
-            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8) &&
-            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples) &&
-            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric) &&
-            TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-            TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-            TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-  // Differences between neighbours compress well for colours, not for palette indexes.
-  if (ok && !indexed) {
-    ok = TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-  }
-  if (ok && bitmap.format == PixelFormat::Argb) {
-    const std::uint16_t kinds[] = {EXTRASAMPLE_UNASSALPHA};
-    ok = TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, kinds);
-  }
-  if (ok && indexed) {
-    std::vector<std::uint16_t> maps(std::size_t{3} * 256, 0);
-    for (std::size_t i = 0; i < bitmap.palette.size(); ++i) {
-      maps[i] = static_cast<std::uint16_t>(bitmap.palette[i].red * 257);
-      maps[256 + i] = static_cast<std::uint16_t>(bitmap.palette[i].green * 257);
-      maps[512 + i] = static_cast<std::uint16_t>(bitmap.palette[i].blue * 257);
-    }
-    ok = TIFFSetField(tiff, TIFFTAG_COLORMAP, maps.data(), maps.data() + 256, maps.data() + 512);
-  }
-  if (ok && !bitmap.iccProfile.empty()) {
-    ok =
-        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(bitmap.iccProfile.size()),
-                     bitmap.iccProfile.data());
-  }
-  constexpr std::size_t kStripTarget = std::size_t{256} * 1024;
-  const std::size_t rowsPerStrip = std::max<std::size_t>(1, kStripTarget / RowBytes(bitmap));
-  return ok && TIFFSetField(
-                   tiff, TIFFTAG_ROWSPERSTRIP,
-                   static_cast<std::uint32_t>(std::min<std::size_t>(rowsPerStrip, bitmap.height)));
-}
-
-bool WriteTiff(const Bitmap& bitmap, Output& file) {
-  TiffMemoryStream stream;
-  stream.output = &file;
-  TiffHandle tiff = OpenTiffForWriting(stream);
-  if (!tiff || !WriteTags(tiff.get(), bitmap)) {
-    return false;
-  }
-  // The predictor rewrites the row it is given, so each row is handed over as a copy.
-  const std::size_t rowBytes = RowBytes(bitmap);
-  std::vector<std::uint8_t> row(rowBytes);
-  for (std::uint32_t y = 0; y < bitmap.height; ++y) {
-    std::memcpy(row.data(), bitmap.pixels.data() + y * rowBytes, rowBytes);
-    if (TIFFWriteScanline(tiff.get(), row.data(), y, 0) < 0) {
-      return false;
-    }
-  }
-  if (!TIFFWriteDirectory(tiff.get())) {
-    return false;
-  }
-  tiff.reset();
-  return !stream.failed;
-}
-
 }  // namespace
 
 bool DecodeTiff(FileBytes file, Bitmap& bitmap) {
@@ -376,14 +307,6 @@ bool DecodeTiff(FileBytes file, Bitmap& bitmap) {
   ReadColourProfile(tiff.get(), bitmap);
   MakeUpright(bitmap, layout.orientation);
   return true;
-}
-
-bool EncodeTiff(const Bitmap& bitmap, Output& file) {
-  // A TIFF colour map has no alpha, so a palette with transparency is written as RGBA.
-  if (bitmap.format == PixelFormat::Indexed && PaletteHasAlpha(bitmap.palette)) {
-    return WriteTiff(ExpandPalette(bitmap), file);
-  }
-  return WriteTiff(bitmap, file);
 }
 
 }  // namespace rt::picture
