@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/inputs.h"
 #include "engine/batch_run.h"
+#include "engine/parallel_converter.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
 #include "runtime/path.h"
@@ -99,7 +100,7 @@ int RunCommandLine(const std::vector<std::string>& arguments) {
   settings.saveFolder = saveFolder;
   settings.formatCode = formatCode;
   settings.firstNumber = commandLine.firstNumber;
-  settings.threads = commandLine.jobs.value_or(rt::UsableCores());
+  settings.threads = commandLine.jobs.value_or(DefaultWorkers());
   BatchObserver observer;
   observer.entryDone = [&](const EntryReport& entry) { report.EntryDone(entry); };
   observer.stopRequested = [] { return rt::InterruptRequested(); };

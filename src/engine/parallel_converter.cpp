@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "runtime/platform.h"
 #include "runtime/spare_cores.h"
 
 namespace {
@@ -38,6 +39,12 @@ class LentCore {
 };
 
 }  // namespace
+
+int DefaultWorkers() {
+  constexpr int kMostWorkersIn32Bits = 4;
+  const int cores = rt::UsableCores();
+  return sizeof(void*) < 8 ? std::min(cores, kMostWorkersIn32Bits) : cores;
+}
 
 ParallelConverter::ParallelConverter(std::vector<ConversionJob> jobs, int threads)
     : jobs_(std::move(jobs)), finished_(jobs_.size()) {

@@ -17,6 +17,11 @@
 
 #include "engine/conversion.h"
 
+// How many workers a run starts by default: one per usable core, but in a 32-bit process no
+// more than four, since every worker may hold a large picture several times over and the
+// address space of 2 GiB must hold them all.
+int DefaultWorkers();
+
 class ParallelConverter {
  public:
   // Runs while a caller waits for a conversion, every few milliseconds; false gives up waiting.

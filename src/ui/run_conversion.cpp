@@ -14,7 +14,6 @@
 #include "runtime/dialogs.h"
 #include "runtime/files.h"
 #include "runtime/gui.h"
-#include "runtime/platform.h"
 #include "state/app_state.h"
 #include "transcode/output_format.h"
 #include "ui/main_window.h"
@@ -135,7 +134,7 @@ void RunConversion() {
   for (int position = 0; position < entryCount; ++position) {
     early.push_back({rt::ListText(列表框1, position), AppState.formatCode});
   }
-  ParallelConverter converter(std::move(early), rt::UsableCores());
+  ParallelConverter converter(std::move(early), DefaultWorkers());
   FreeNameSearch names;
   RunOutcome outcome;
   const ProgressInTitle progress;
