@@ -1,9 +1,9 @@
 # What `cmake --install` puts under the prefix on Linux, and the .deb that `cpack -G DEB` makes
-# of it: the program, its desktop entry and AppStream metainfo, its icon in the hicolor theme,
-# and its man page.
+# of it: the program and picbatch-cli, the desktop entry and AppStream metainfo, the icon in the
+# hicolor theme, and the man pages.
 include(GNUInstallDirs)
 
-install(TARGETS picbatch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS picbatch picbatch-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES resources/linux/org.picbatch.picbatch.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/linux/org.picbatch.picbatch.metainfo.xml
@@ -15,7 +15,7 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES resources/icons/picbatch.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES docs/picbatch.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES docs/picbatch.1 docs/picbatch-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME picbatch)
 set(CPACK_PACKAGE_VENDOR "picbatch")

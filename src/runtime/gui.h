@@ -42,5 +42,9 @@ void RunMessageLoop();
 // Dispatches the messages that wait now, one after another, until the queue is empty or the
 // next one is the quit. Returns at once when nothing waits.
 void LetPendingMessagesRun();
+// Dispatches the messages that wait now, as LetPendingMessagesRun does, while a handler waits
+// for work done elsewhere (a conversion on a worker thread): the window repaints and answers,
+// but this is no step of the handler, at which a scripted user would act.
+void LetMessagesRunWhileBusy();
 
 }  // namespace rt

@@ -46,5 +46,8 @@ PictureStatus GdipCreateBitmapFromStream(Stream stream, Picture* picture);
 PictureStatus GdipSaveImageToStream(Picture picture, Stream stream, const ClassId* encoder,
                                     const void* encoderParameters);
 PictureStatus GdipDisposeImage(Picture picture);
+// The decoded picture's size in pixels; `pixels` is untouched unless the status is Ok.
+PictureStatus GdipGetImageWidth(Picture picture, std::uint32_t* pixels);
+PictureStatus GdipGetImageHeight(Picture picture, std::uint32_t* pixels);
 
 }  // namespace rt

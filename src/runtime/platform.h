@@ -19,6 +19,10 @@ void LeavePlatform();
 // empty): the folder part, without a trailing separator, empty for a path without one. Makes
 // it the working directory. False when the executable's own path cannot be read.
 bool EnterProgramFolder(std::string programPath, std::string& programFolder);
+// The running executable's folder, as EnterProgramFolder works it out, without entering it: for
+// a command-line tool, whose relative paths are the caller's. False, `programFolder` untouched,
+// when the executable's own path cannot be read.
+bool FindProgramFolder(std::string& programFolder);
 
 // The folder config.ini lives in, ending in a separator: `runFolder`, the program's own, wherever
 // the program may write there (a portable copy, a build folder, any folder on Windows);
@@ -33,6 +37,9 @@ std::string AbsolutePath(std::string path);
 // Writes the fatal error report where the platform keeps such reports (standard error on Linux).
 // Allocates nothing: it runs when memory is gone.
 void WriteFatalReport(std::string_view fault);
+
+// How many processors this process may run on; at least 1.
+int UsableCores();
 
 // A folder as the folder chooser hands it out: the root folder keeps its separator, any other
 // folder has none at its end.

@@ -60,6 +60,10 @@ std::string ConfigFilePathForStore() {
 }
 
 void OnMainWindowCreated() {
+  LoadConfiguration();
+}
+
+void LoadConfiguration() {
   std::string saveFolder = ReadValue(kSaveFolderKey);
   AppState.saveFolder.swap(saveFolder);
 

@@ -13,7 +13,11 @@ std::string ConfigFilePath();
 // The same path for a store, which makes a missing settings folder first.
 std::string ConfigFilePathForStore();
 
-// The main window's creation handler: loads the save folder and the format code.
+// Loads the save folder and the format code into AppState; a missing file, key or value gives
+// the defaults: no save folder, GIF.
+void LoadConfiguration();
+
+// The main window's creation handler: loads the configuration.
 void OnMainWindowCreated();
 
 // Each store writes at once; a file that cannot be written is not noticed, and the value the

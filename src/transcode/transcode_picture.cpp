@@ -1,5 +1,6 @@
 #include "transcode/transcode_picture.h"
 
+#include <mutex>
 #include <new>
 #include <string_view>
 
@@ -14,27 +15,48 @@
 
 namespace {
 
-// One start-up of the picture library per conversion, and the matching shut-down. A start-up
-// that failed handed back no token, so nothing is shut down then.
+// Conversions on several threads start and shut the library down one at a time: the library's
+// own start-up is not made for concurrent callers.
+std::mutex& StartupMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// One start-up of the picture library per conversion, and the matching shut-down, with the
+// token kept in `token`. A start-up that failed handed back no token, so nothing is shut down
+// then.
 class PictureLibrarySession {
  public:
-  PictureLibrarySession() {
+  explicit PictureLibrarySession(rt::PictureToken& token) : token_(token) {
     rt::PictureStartupInput startupInput{};
     startupInput.version = 1;
-    started_ =
-        rt::GdiplusStartup(&AppState.gdiplusToken, &startupInput, nullptr) == rt::PictureStatus::Ok;
+    const std::scoped_lock lock(StartupMutex());
+    started_ = rt::GdiplusStartup(&token_, &startupInput, nullptr) == rt::PictureStatus::Ok;
   }
   ~PictureLibrarySession() {
     if (started_) {
-      rt::GdiplusShutdown(AppState.gdiplusToken);
+      const std::scoped_lock lock(StartupMutex());
+      rt::GdiplusShutdown(token_);
     }
   }
   PictureLibrarySession(const PictureLibrarySession&) = delete;
   PictureLibrarySession& operator=(const PictureLibrarySession&) = delete;
 
  private:
+  rt::PictureToken& token_;
   bool started_ = false;
 };
+
+// Width times height of a decoded picture; 0 for none.
+std::uint64_t PixelsOf(rt::Picture picture) {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  if (picture == nullptr || rt::GdipGetImageWidth(picture, &width) != rt::PictureStatus::Ok ||
+      rt::GdipGetImageHeight(picture, &height) != rt::PictureStatus::Ok) {
+    return 0;
+  }
+  return std::uint64_t{width} * height;
+}
 
 // The encoder's class id for a format code; all zero (no encoder) for a code outside the table.
 rt::ClassId EncoderClassId(std::int32_t formatCode) {
@@ -48,14 +70,16 @@ rt::ClassId EncoderClassId(std::int32_t formatCode) {
   return encoder;
 }
 
-}  // namespace
 
-bool TranscodePicture(const rt::Bytes& input, std::int32_t formatCode, rt::Bytes& result) {
+// The conversion with the library's token in `token`; the decoded picture's pixels go into
+// `pixels` when it is given.
+bool Transcode(const rt::Bytes& input, std::int32_t formatCode, rt::Bytes& result,
+               rt::PictureToken& token, std::uint64_t* pixels) {
   // Declared in the reverse of their release order: the picture is disposed first, then the
   // library is shut down, then the input stream and last the output stream are released.
   rt::UniqueStream outputStream;
   rt::UniqueStream inputStream;
-  const PictureLibrarySession session;
+  const PictureLibrarySession session(token);
   rt::UniquePicture picture;
 
   const rt::ClassId encoder = EncoderClassId(formatCode);
@@ -75,6 +99,9 @@ bool TranscodePicture(const rt::Bytes& input, std::int32_t formatCode, rt::Bytes
   rt::GlobalUnlock(inputBlock);
 
   rt::GdipCreateBitmapFromStream(inputStream.Get(), picture.Receive());
+  if (pixels != nullptr) {
+    *pixels = PixelsOf(picture.Get());
+  }
   rt::CreateStreamOnHGlobal(nullptr, true, outputStream.Receive());
   rt::GdipSaveImageToStream(picture.Get(), outputStream.Get(), &encoder, nullptr);
 
@@ -97,6 +124,18 @@ bool TranscodePicture(const rt::Bytes& input, std::int32_t formatCode, rt::Bytes
   }
   rt::GlobalUnlock(outputBlock);
   return converted;
+}
+
+}  // namespace
+
+bool TranscodePicture(const rt::Bytes& input, std::int32_t formatCode, rt::Bytes& result) {
+  return Transcode(input, formatCode, result, AppState.gdiplusToken, nullptr);
+}
+
+bool TranscodePictureOnWorker(const rt::Bytes& input, std::int32_t formatCode, rt::Bytes& result,
+                              ConversionFacts& facts) {
+  facts = ConversionFacts{};
+  return Transcode(input, formatCode, result, facts.libraryToken, &facts.pixels);
 }
 
 rt::Bytes ToWideBytes(const std::string& text) {

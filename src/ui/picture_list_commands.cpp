@@ -13,25 +13,6 @@
 #include "state/config_file.h"
 #include "ui/main_window.h"
 
-namespace {
-
-// Closes the import's file search however the import ends.
-class OpenSearch {
- public:
-  OpenSearch() = default;
-  ~OpenSearch() { rt::FileSearchClose(search_); }
-  OpenSearch(const OpenSearch&) = delete;
-  OpenSearch& operator=(const OpenSearch&) = delete;
-
-  std::string First(const std::string& pattern) { return rt::FileSearchFirst(pattern, search_); }
-  std::string Next() { return rt::FileSearchNext(search_); }
-
- private:
-  rt::FileSearch search_ = nullptr;
-};
-
-}  // namespace
-
 void AddPicture() {
   rt::FileDialogSetKind(通用对话框1, rt::FileDialogKind::OpenFile);
   if (!rt::FileDialogOpen(通用对话框1)) {
@@ -67,7 +48,7 @@ void AddPaths(const std::vector<std::string>& paths) {
 void ImportFolderAt(const std::string& folder) {
   // The separator goes in even after the root folder, which already ends in one.
   const std::string prefix = folder + rt::kPathSeparator;
-  OpenSearch search;
+  rt::OpenFileSearch search;
   std::string name = search.First(prefix + "*.*");
   while (!name.empty()) {
     // Every command can run inside the message step below, closing the main window too:

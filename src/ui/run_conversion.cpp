@@ -1,80 +1,96 @@
 #include "ui/run_conversion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "runtime/bytes.h"
+#include "engine/conversion.h"
+#include "engine/free_names.h"
+#include "engine/parallel_converter.h"
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
 #include "runtime/files.h"
 #include "runtime/gui.h"
-#include "runtime/path.h"
-#include "runtime/picture_library.h"
+#include "runtime/platform.h"
 #include "state/app_state.h"
 #include "transcode/output_format.h"
-#include "transcode/transcode_picture.h"
 #include "ui/main_window.h"
 #include "ui/run_outcome.h"
 
 namespace {
 
-// Writes the converted picture into `folder` under the first free number from `number` on,
-// with the extension of the entry's own format. Messages run between the tries; the folder and
-// the extension are taken by value, so that every alternative keeps those of the first try,
-// whatever the messages change. Nothing is ever replaced: a name that another program takes at
-// the last moment only sends the search on. True when the picture was written.
-// NOLINTNEXTLINE(performance-unnecessary-value-param): the copies are the point, see above
-bool WriteUnderFreeName(const std::string folder, std::int64_t number, const std::string extension,
-                        const rt::Bytes& picture) {
-  for (bool firstTry = true;; firstTry = false, ++number) {
-    if (!firstTry) {
-      rt::LetPendingMessagesRun();
-    }
-    std::string name = folder;
-    name += rt::kPathSeparator;
-    name += std::to_string(number);
-    name += extension;
-    if (rt::FileExists(name)) {
-      continue;
-    }
-    if (const rt::NewFileResult result = rt::WriteNewFile(name, picture);
-        result != rt::NewFileResult::NameTaken) {
-      return result == rt::NewFileResult::Written;  // a failure left nothing behind
-    }
-  }
+// Names that a run waiting for its entry's conversion means to write. While it waits, messages
+// run, and a run started by them must not take the name the waiting entry would have taken had
+// it been written before the messages ran.
+std::vector<std::string>& NamesAwaited() {
+  static std::vector<std::string> names;
+  return names;
 }
 
-// Converts the file of the entry with `number` and writes it; false with the reason when it was
-// not written.
-bool ConvertEntry(int number, const std::string& path, rt::Bytes& output, EntryFailure& why) {
-  rt::Bytes input;
-  const rt::FileReadResult read = rt::ReadWholeFileUpTo(path, rt::kLargestPictureFileBytes, input);
-  // The code is read once for both the conversion and the extension; no messages run between.
-  const std::int32_t code = AppState.formatCode;
-  const bool converted = read == rt::FileReadResult::Read && TranscodePicture(input, code, output);
+// Marks the name that the entry waits to be written under, for as long as it waits.
+class AwaitedName {
+ public:
+  explicit AwaitedName(std::string name) { NamesAwaited().push_back(std::move(name)); }
+  ~AwaitedName() { NamesAwaited().pop_back(); }
+  AwaitedName(const AwaitedName&) = delete;
+  AwaitedName& operator=(const AwaitedName&) = delete;
+};
+
+// True for a name that a run further out waits to write: to a run inside it, it is taken.
+bool IsAwaited(const std::string& name) {
+  const std::vector<std::string>& awaited = NamesAwaited();
+  return std::find(awaited.begin(), awaited.end(), name) != awaited.end();
+}
+
+// Everything an entry's turn uses, taken at the turn before any message runs.
+struct Turn {
+  ConversionJob job;
+  std::string saveFolder;
+};
+
+// Converts the entry of `turn`, using the worker's early conversion when it is still what
+// converting now would give, and writes it; false with the reason when it was not written.
+bool ConvertEntry(int number, const Turn& turn, ParallelConverter& converter, FreeNameSearch& names,
+                  EntryFailure& why) {
+  const ParallelConverter::WaitStep whileBusy = [] {
+    rt::LetMessagesRunWhileBusy();
+    return true;
+  };
+  Conversion conversion;
   std::string_view extension;
-  const bool formatKnown = ExtensionOfCode(code, extension);
+  const bool formatKnown = ExtensionOfCode(turn.job.formatCode, extension);
+  {
+    const AwaitedName awaited(
+        formatKnown ? OutputName(turn.saveFolder, number, std::string(extension)) : std::string());
+    if (!converter.Take(static_cast<std::size_t>(number - 1), conversion, whileBusy) ||
+        !StillCurrent(conversion, turn.job)) {
+      // The entry, the format or the file changed since the worker converted it.
+      converter.ConvertNow(turn.job, conversion, whileBusy);
+    }
+  }
+  if (conversion.read == rt::FileReadResult::Read) {
+    AppState.gdiplusToken = conversion.libraryToken;  // the token of the latest conversion
+  }
   if (formatKnown) {
     AppState.outputExtension = extension;
   }
-  if (path.empty()) {
-    why = EntryFailure::NotInList;
-  } else if (read == rt::FileReadResult::TooLarge) {
-    why = EntryFailure::TooLarge;
-  } else if (read == rt::FileReadResult::Unreadable) {
-    why = EntryFailure::CannotRead;
-  } else if (!formatKnown) {
-    why = EntryFailure::NoFormat;
-  } else if (!converted) {
-    why = EntryFailure::NotAPicture;  // never the bytes of an earlier picture
-  } else if (AppState.saveFolder.empty() ||
-             !WriteUnderFreeName(AppState.saveFolder, number, AppState.outputExtension, output)) {
-    why = EntryFailure::CannotWrite;
-  } else {
-    return true;
+  if (FailureOf(conversion, why)) {
+    return false;  // never the bytes of an earlier picture
   }
-  return false;
+  std::string written;
+  // Messages run between the tries; the folder and the extension stay those of the turn,
+  // whatever the messages change.
+  const std::string outputExtension = AppState.outputExtension;
+  if (turn.saveFolder.empty() ||
+      !names.Write(turn.saveFolder, number, outputExtension, conversion.output,
+                   rt::LetPendingMessagesRun, IsAwaited, written)) {
+    why = EntryFailure::CannotWrite;
+    return false;
+  }
+  return true;
 }
 
 // The main window's title shows how far the run is ("墨岚图片格式批量转换器 — 7/20") and is
@@ -112,14 +128,24 @@ void RunConversion() {
   }
 
   const int entryCount = rt::ListCount(列表框1);
-  rt::Bytes output;
+  // Workers convert the entries as they stand now, ahead of their turns; each turn checks that
+  // its entry, the format and the file are still what the worker used.
+  std::vector<ConversionJob> early;
+  early.reserve(static_cast<std::size_t>(std::max(entryCount, 0)));
+  for (int position = 0; position < entryCount; ++position) {
+    early.push_back({rt::ListText(列表框1, position), AppState.formatCode});
+  }
+  ParallelConverter converter(std::move(early), rt::UsableCores());
+  FreeNameSearch names;
   RunOutcome outcome;
   const ProgressInTitle progress;
   for (int number = 1; number <= entryCount; ++number) {
     ProgressInTitle::Show(number, entryCount);
     // Read now, not at the start: entries may have been added, removed or cleared meanwhile.
-    const std::string path = rt::ListText(列表框1, number - 1);
-    if (EntryFailure why{}; ConvertEntry(number, path, output, why)) {
+    // The format code and the save folder are the turn's too, whatever runs while it waits.
+    const Turn turn{{rt::ListText(列表框1, number - 1), AppState.formatCode}, AppState.saveFolder};
+    const std::string& path = turn.job.path;
+    if (EntryFailure why{}; ConvertEntry(number, turn, converter, names, why)) {
       outcome.EntryWritten();
     } else {
       outcome.EntryFailed(number, path, why);

@@ -6,15 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// Why an entry was not written, in words a person understands.
-enum class EntryFailure {
-  NotInList,    // the entry was removed from the list before its turn came
-  CannotRead,   // missing, a folder, locked or unreadable
-  TooLarge,     // larger than any picture, or more than memory can hold
-  NotAPicture,  // no picture, or a damaged one
-  NoFormat,     // the format code names no output format
-  CannotWrite,  // the save folder is missing, read-only or full
-};
+#include "engine/entry_failure.h"
 
 class RunOutcome {
  public:

@@ -8,8 +8,10 @@ set(layers
   runtime    # the GUI runtime and the platform services
   state      # the state record and the configuration file
   transcode  # the output formats and the transcoder
+  engine     # conversions on worker threads, committed in order
   ui         # the windows, their handlers and commands
-  app)       # the program's entry
+  app        # the program's entry
+  cli)       # the command-line program
 
 get_filename_component(SOURCE_ROOT "${SOURCE_ROOT}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${SOURCE_ROOT}")

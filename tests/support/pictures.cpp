@@ -1,6 +1,7 @@
 #include "support/pictures.h"
 
 #include "runtime/files.h"
+#include "support/temp_folder.h"
 
 namespace testing_support {
 namespace {
@@ -43,6 +44,12 @@ rt::Bytes MakeBmp24(std::uint32_t width, std::uint32_t height, std::uint8_t seed
 
 Decoded DecodeFile(const std::string& path) {
   return Decode(rt::ReadWholeFile(path));
+}
+
+void WriteBmp24(const std::string& path, std::uint32_t width, std::uint32_t height,
+                std::uint8_t seed) {
+  const rt::Bytes bmp = MakeBmp24(width, height, seed);
+  WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()));
 }
 
 }  // namespace testing_support

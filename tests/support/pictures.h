@@ -14,6 +14,9 @@ namespace testing_support {
 // A 24-bit BMP file. Pixel (x, y), counted from the top-left corner, is
 // (x * 60 + seed, y * 90, 200) in red, green and blue, each taken modulo 256.
 rt::Bytes MakeBmp24(std::uint32_t width, std::uint32_t height, std::uint8_t seed = 0);
+// Writes MakeBmp24's picture as the file `path`, replacing what was there.
+void WriteBmp24(const std::string& path, std::uint32_t width, std::uint32_t height,
+                std::uint8_t seed = 0);
 
 using Rgba = std::array<std::uint8_t, 4>;
 

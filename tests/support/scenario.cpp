@@ -37,8 +37,7 @@ std::string ScenarioTest::Folder(std::string_view name) const {
 std::string ScenarioTest::Picture(const std::string& folder, std::string_view name,
                                   std::uint32_t width, std::uint8_t seed) const {
   const std::string path = PathIn(folder, name);
-  const rt::Bytes bmp = MakeBmp24(width, 3, seed);
-  WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bmp.data()), bmp.size()));
+  WriteBmp24(path, width, 3, seed);
   return path;
 }
 

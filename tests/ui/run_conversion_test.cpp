@@ -280,6 +280,27 @@ TEST_F(RunConversionTest, NestedRunGoesThroughAllItsStepsThenTheOuterRunGoesOn) 
   EXPECT_THAT(Messages(), ElementsAre(kDone, kDone));
 }
 
+// The run converts entries ahead of their turns; an entry whose file changed before its turn
+// is converted again, as the file is then.
+TEST_F(RunConversionTest, AFileRewrittenBeforeItsTurnIsConvertedAsItIsAtTheTurn) {
+  const std::vector<std::string> pictures = Pictures(3);
+  const std::string out = Folder("out");
+  StoreSettings(out, 5);
+  AddThroughFileDialog(pictures);
+  script.Click(工具条1, toolbar::kStartConversion)
+      .Do([&] {
+        // Same size, other pixels: only the file's write tells it from the one listed.
+        testing_support::WriteBmp24(pictures[1], 3, 3, 200);
+      })
+      .CloseMessage();
+
+  EXPECT_EQ(Run(), 0);
+
+  EXPECT_EQ(DecodeFile(PathIn(out, "2.png")).At(0, 0)[0], 200);
+  EXPECT_EQ(DecodeFile(PathIn(out, "3.png")).At(0, 0)[0], 20);
+  EXPECT_THAT(Messages(), ElementsAre(kDone));
+}
+
 TEST_F(RunConversionTest, FormatPickedDuringTheRunAppliesFromTheNextEntry) {
   const std::vector<std::string> pictures = Pictures(3);
   const std::string out = Folder("out");

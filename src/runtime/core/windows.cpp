@@ -229,4 +229,10 @@ void LetPendingMessagesRun() {
   }
 }
 
+void LetMessagesRunWhileBusy() {
+  if (!TheState().quitPosted) {
+    backend::DispatchPending();
+  }
+}
+
 }  // namespace rt

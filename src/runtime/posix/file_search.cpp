@@ -1,11 +1,13 @@
 // The file search on Linux: the folder is read once, its files sorted by name, so that a
 // folder's pictures are listed, and numbered, in a predictable order.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/files.h"
@@ -81,6 +83,31 @@ void FileSearchClose(FileSearch& search) {
   // Takes back the ownership that FileSearchFirst handed out through the handle.
   const std::unique_ptr<FileSearchTag> closed(search);
   search = nullptr;
+}
+
+bool ListSubfolders(const std::string& folder, std::vector<std::string>& names) {
+  const std::unique_ptr<DIR, DirCloser> listing(::opendir(folder.c_str()));
+  if (!listing) {
+    return false;
+  }
+  std::vector<std::string> found;
+  while (const dirent* const entry = ::readdir(listing.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") {
+      continue;
+    }
+    struct stat info {};
+    const bool isFolder =
+        entry->d_type == DT_DIR ||
+        (entry->d_type == DT_UNKNOWN &&
+         ::fstatat(::dirfd(listing.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISDIR(info.st_mode));
+    if (isFolder) {
+      found.emplace_back(name);
+    }
+  }
+  names = std::move(found);
+  return true;
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <set>
 #include <utility>
@@ -43,7 +44,9 @@ constexpr std::array<EncoderEntry, 5> kEncoders{{
 constexpr PictureStatus kNotStarted = static_cast<PictureStatus>(18);
 constexpr PictureStatus kUnsupportedVersion = static_cast<PictureStatus>(17);
 
+// Conversions on several threads start and shut the library down each for itself.
 struct Library {
+  std::mutex mutex;  // guards the tokens
   PictureToken lastToken = 0;
   std::set<PictureToken> liveTokens;
   HandleTable<PictureTag> pictures;
@@ -55,7 +58,13 @@ Library& TheLibrary() {
 }
 
 bool Started() {
+  const std::scoped_lock lock(TheLibrary().mutex);
   return !TheLibrary().liveTokens.empty();
+}
+
+std::size_t LiveStartups() {
+  const std::scoped_lock lock(TheLibrary().mutex);
+  return TheLibrary().liveTokens.size();
 }
 
 PictureTag* LivePicture(Picture picture) {
@@ -65,8 +74,7 @@ PictureTag* LivePicture(Picture picture) {
 }  // namespace
 
 HandleCounts CurrentHandleCounts() {
-  return {LiveBlockCount(), LiveStreamCount(), TheLibrary().pictures.Count(),
-          TheLibrary().liveTokens.size()};
+  return {LiveBlockCount(), LiveStreamCount(), TheLibrary().pictures.Count(), LiveStartups()};
 }
 
 }  // namespace rt::posix
@@ -87,6 +95,7 @@ PictureStatus GdiplusStartup(PictureToken* token, const PictureStartupInput* inp
     return PictureStatus::InvalidParameter;
   }
   try {
+    const std::scoped_lock lock(TheLibrary().mutex);
     const PictureToken issued = ++TheLibrary().lastToken;
     TheLibrary().liveTokens.insert(issued);
     *token = issued;
@@ -97,6 +106,7 @@ PictureStatus GdiplusStartup(PictureToken* token, const PictureStartupInput* inp
 }
 
 void GdiplusShutdown(PictureToken token) {
+  const std::scoped_lock lock(TheLibrary().mutex);
   TheLibrary().liveTokens.erase(token);
 }
 
@@ -145,6 +155,27 @@ PictureStatus GdipSaveImageToStream(Picture picture, Stream stream, const ClassI
 PictureStatus GdipDisposeImage(Picture picture) {
   return TheLibrary().pictures.Remove(picture) ? PictureStatus::Ok
                                                : PictureStatus::InvalidParameter;
+}
+
+namespace {
+
+PictureStatus GetSide(Picture picture, std::uint32_t* pixels, bool width) {
+  const PictureTag* const live = posix::LivePicture(picture);
+  if (live == nullptr || pixels == nullptr) {
+    return PictureStatus::InvalidParameter;
+  }
+  *pixels = width ? live->bitmap.width : live->bitmap.height;
+  return PictureStatus::Ok;
+}
+
+}  // namespace
+
+PictureStatus GdipGetImageWidth(Picture picture, std::uint32_t* pixels) {
+  return GetSide(picture, pixels, true);
+}
+
+PictureStatus GdipGetImageHeight(Picture picture, std::uint32_t* pixels) {
+  return GetSide(picture, pixels, false);
 }
 
 }  // namespace rt

@@ -12,9 +12,20 @@
 namespace rt {
 namespace {
 
+FileIdentity IdentityOf(const struct stat& info) {
+  constexpr std::int64_t kNanoseconds = 1'000'000'000;
+  FileIdentity identity;
+  identity.volume = static_cast<std::uint64_t>(info.st_dev);
+  identity.file = static_cast<std::uint64_t>(info.st_ino);
+  identity.size = static_cast<std::uint64_t>(info.st_size);
+  identity.written = info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec;
+  identity.changed = info.st_ctim.tv_sec * kNanoseconds + info.st_ctim.tv_nsec;
+  return identity;
+}
+
 // Opens a regular file for reading: without waiting, so that a named pipe or a device cannot
-// hold the program up, and then in blocking mode again. Its size goes into `size`.
-posix::UniqueFd OpenRegularFile(const std::string& path, std::uint64_t& size) {
+// hold the program up, and then in blocking mode again. Its identity goes into `identity`.
+posix::UniqueFd OpenRegularFile(const std::string& path, FileIdentity& identity) {
   posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat info {};
   if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -24,7 +35,7 @@ posix::UniqueFd OpenRegularFile(const std::string& path, std::uint64_t& size) {
   if (flags == -1 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
     return {};
   }
-  size = static_cast<std::uint64_t>(info.st_size);
+  identity = IdentityOf(info);
   return file;
 }
 
@@ -50,13 +61,13 @@ Bytes ReadOpenFile(int fd, std::uint64_t size) {
 }  // namespace
 
 Bytes ReadWholeFile(const std::string& path) {
-  std::uint64_t size = 0;
-  const posix::UniqueFd file = path.empty() ? posix::UniqueFd() : OpenRegularFile(path, size);
+  FileIdentity identity;
+  const posix::UniqueFd file = path.empty() ? posix::UniqueFd() : OpenRegularFile(path, identity);
   if (!file.IsOpen()) {
     return {};
   }
   try {
-    return ReadOpenFile(file.Get(), size);
+    return ReadOpenFile(file.Get(), identity.size);
   } catch (const std::bad_alloc&) {
     return {};  // a file too large to hold reads as one that cannot be read
   }
@@ -64,11 +75,19 @@ Bytes ReadWholeFile(const std::string& path) {
 
 FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes,
                                  Bytes& bytes) {
-  std::uint64_t size = 0;
-  const posix::UniqueFd file = path.empty() ? posix::UniqueFd() : OpenRegularFile(path, size);
+  FileIdentity identity;
+  return ReadWholeFileUpTo(path, largestBytes, bytes, identity);
+}
+
+FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes, Bytes& bytes,
+                                 FileIdentity& identity) {
+  FileIdentity opened;
+  const posix::UniqueFd file = path.empty() ? posix::UniqueFd() : OpenRegularFile(path, opened);
   if (!file.IsOpen()) {
     return FileReadResult::Unreadable;
   }
+  identity = opened;
+  const std::uint64_t size = opened.size;
   if (size > largestBytes) {
     return FileReadResult::TooLarge;  // decided by the size alone: not one byte is read
   }
@@ -84,9 +103,22 @@ FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestB
   }
 }
 
+bool IdentifyFile(const std::string& path, FileIdentity& identity) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return false;
+  }
+  identity = IdentityOf(info);
+  return true;
+}
+
 bool FolderExists(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FolderWritable(const std::string& path) {
+  return FolderExists(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 bool FileExists(const std::string& path) {

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "runtime/win32/unique_handle.h"
 
@@ -55,6 +58,25 @@ std::string NextFileName(FileSearch& search, WIN32_FIND_DATAA& found) {
   return found.cFileName;
 }
 
+std::int64_t Ticks(const FILETIME& time) {
+  return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32U) |
+                                   time.dwLowDateTime);
+}
+
+bool IdentityOfOpenFile(HANDLE file, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(file, &info) == FALSE ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  identity.volume = info.dwVolumeSerialNumber;
+  identity.file = (std::uint64_t{info.nFileIndexHigh} << 32U) | info.nFileIndexLow;
+  identity.size = (std::uint64_t{info.nFileSizeHigh} << 32U) | info.nFileSizeLow;
+  identity.written = Ticks(info.ftLastWriteTime);
+  identity.changed = Ticks(info.ftCreationTime);
+  return true;
+}
+
 }  // namespace
 
 Bytes ReadWholeFile(const std::string& path) {
@@ -65,17 +87,24 @@ Bytes ReadWholeFile(const std::string& path) {
 
 FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes,
                                  Bytes& bytes) {
+  FileIdentity identity;
+  return ReadWholeFileUpTo(path, largestBytes, bytes, identity);
+}
+
+FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes, Bytes& bytes,
+                                 FileIdentity& identity) {
   if (path.empty()) {
     return FileReadResult::Unreadable;
   }
   // While it is open others may only read it; a file held open for writing does not open.
   win32::UniqueFileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER length{};
-  if (!file.IsOpen() || ::GetFileSizeEx(file.Get(), &length) == FALSE || length.QuadPart < 0) {
+  FileIdentity opened;
+  if (!file.IsOpen() || !IdentityOfOpenFile(file.Get(), opened)) {
     return FileReadResult::Unreadable;
   }
-  const auto size = static_cast<std::uint64_t>(length.QuadPart);
+  identity = opened;
+  const std::uint64_t size = opened.size;
   if (size > largestBytes || size > kLargestFileRead) {
     return FileReadResult::TooLarge;  // decided by the size alone: not one byte is read
   }
@@ -110,6 +139,36 @@ bool FolderExists(const std::string& path) {
   const DWORD attributes =
       path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IdentifyFile(const std::string& path, FileIdentity& identity) {
+  if (path.empty()) {
+    return false;
+  }
+  // Opened only to look at: any sharing, no access to the contents.
+  const win32::UniqueFileHandle file(
+      ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileIdentity found;
+  if (!file.IsOpen() || !IdentityOfOpenFile(file.Get(), found)) {
+    return false;
+  }
+  identity = found;
+  return true;
+}
+
+bool FolderWritable(const std::string& path) {
+  if (!FolderExists(path)) {
+    return false;
+  }
+  // The folder's attributes do not tell; a file that goes again on its closing does.
+  const std::string probe = path + "\\.picbatch-probe-" + std::to_string(::GetCurrentProcessId()) +
+                            "-" + std::to_string(::GetTickCount());
+  const win32::UniqueFileHandle file(
+      ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  return file.IsOpen();
 }
 
 NewFileResult WriteNewFile(const std::string& path, const Bytes& bytes) {
@@ -159,6 +218,26 @@ void FileSearchClose(FileSearch& search) {
     ::FindClose(Native(search));
     search = nullptr;
   }
+}
+
+bool ListSubfolders(const std::string& folder, std::vector<std::string>& names) {
+  WIN32_FIND_DATAA found{};
+  const HANDLE handle = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  std::vector<std::string> listed;
+  do {
+    const std::string_view name = found.cFileName;
+    // A junction or a link to a folder is not entered: a descent must not go round in a loop.
+    if (IsFolder(found) && (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+        name != "." && name != "..") {
+      listed.emplace_back(name);
+    }
+  } while (::FindNextFileA(handle, &found) != FALSE);
+  ::FindClose(handle);
+  names = std::move(listed);
+  return true;
 }
 
 }  // namespace rt

@@ -51,4 +51,22 @@ PictureStatus GdipDisposeImage(Picture picture) {
   return StatusOf(win32::dll::GdipDisposeImage(Native(picture)));
 }
 
+PictureStatus GdipGetImageWidth(Picture picture, std::uint32_t* pixels) {
+  UINT side = 0;
+  const Gdiplus::GpStatus status = win32::dll::GdipGetImageWidth(Native(picture), &side);
+  if (status == Gdiplus::Ok && pixels != nullptr) {
+    *pixels = side;
+  }
+  return StatusOf(status);
+}
+
+PictureStatus GdipGetImageHeight(Picture picture, std::uint32_t* pixels) {
+  UINT side = 0;
+  const Gdiplus::GpStatus status = win32::dll::GdipGetImageHeight(Native(picture), &side);
+  if (status == Gdiplus::Ok && pixels != nullptr) {
+    *pixels = side;
+  }
+  return StatusOf(status);
+}
+
 }  // namespace rt

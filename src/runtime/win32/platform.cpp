@@ -77,6 +77,15 @@ bool EnterProgramFolder(std::string programPath, std::string& programFolder) {
   return true;
 }
 
+bool FindProgramFolder(std::string& programFolder) {
+  std::string path;
+  if (!ReadOwnExecutablePath(path)) {
+    return false;
+  }
+  programFolder = FolderOfProgramPath(path);
+  return true;
+}
+
 std::string SettingsFolder(const std::string& runFolder, bool /*forStore*/) {
   return runFolder;
 }
