@@ -1,13 +1,14 @@
-// process_tree_peak: runs a command and reports its wall time and the peak memory of its whole
-// process tree, for tools that convert in several processes at once (xargs -P). GNU time's %M is
-// the peak of the largest single process; here the resident sizes of the command and of all its
-// descendants are summed every 10 ms, and the larger of that sampled sum and the largest single
-// peak the kernel kept (exact, but per process) is reported. Sampling can miss a peak shorter
-// than 10 ms; the conversions measured take far longer.
+// process_tree_peak: runs a command and reports its wall time, its processor time and the peak
+// memory of its whole process tree, for tools that convert in several processes at once (xargs -P).
+// GNU time's %M is the peak of the largest single process; here the resident sizes of the command
+// and of all its descendants are summed every 10 ms, and the larger of that sampled sum and the
+// largest single peak the kernel kept (exact, but per process) is reported. Sampling can miss a
+// peak shorter than 10 ms; the conversions measured take far longer.
 //
 //   process_tree_peak REPORT COMMAND [ARGUMENT...]
 //
-// Writes "SECONDS PEAK_KIB" to REPORT and exits with the command's status.
+// Writes "SECONDS PEAK_KIB CPU_SECONDS" to REPORT (CPU: user and system time of the command and
+// of the descendants it waited for) and exits with the command's status.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,7 +126,11 @@ int main(int argumentCount, char* arguments[]) {
   getrusage(RUSAGE_CHILDREN, &children);
   const long peakKib = std::max({sampledKib, usage.ru_maxrss, children.ru_maxrss});
   std::ofstream report(arguments[1], std::ios::trunc);
-  report << seconds << ' ' << peakKib << '\n';
+  const auto cpuSeconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  report << seconds << ' ' << peakKib << ' '
+         << cpuSeconds(usage.ru_utime) + cpuSeconds(usage.ru_stime) << '\n';
   if (!report.flush()) {
     std::fprintf(stderr, "process_tree_peak: cannot write %s\n", arguments[1]);
     return 2;
