@@ -9,6 +9,7 @@
 //
 // Writes "SECONDS PEAK_KIB CPU_SECONDS" to REPORT (CPU: user and system time of the command and
 // of the descendants it waited for) and exits with the command's status.
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +22,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -97,6 +97,11 @@ int main(int argumentCount, char* arguments[]) {
     std::fprintf(stderr, "usage: process_tree_peak REPORT COMMAND [ARGUMENT...]\n");
     return 2;
   }
+  // SIGCHLD stays blocked, to be waited for between the samples: the end is seen at once.
+  sigset_t childEnds;
+  sigemptyset(&childEnds);
+  sigaddset(&childEnds, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &childEnds, nullptr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) {
@@ -104,6 +109,7 @@ int main(int argumentCount, char* arguments[]) {
     return 2;
   }
   if (child == 0) {
+    sigprocmask(SIG_UNBLOCK, &childEnds, nullptr);
     execvp(arguments[2], arguments + 2);
     std::perror("process_tree_peak: exec");
     _exit(127);
@@ -117,14 +123,13 @@ int main(int argumentCount, char* arguments[]) {
       break;
     }
     sampledKib = std::max(sampledKib, TreeResidentKib(child));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const timespec interval{.tv_sec = 0, .tv_nsec = 10'000'000};
+    sigtimedwait(&childEnds, nullptr, &interval);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // The child's own peak; its descendants' peaks are folded into this process's children figure.
-  rusage children{};
-  getrusage(RUSAGE_CHILDREN, &children);
-  const long peakKib = std::max({sampledKib, usage.ru_maxrss, children.ru_maxrss});
+  // wait4's figure is the largest peak of the command and of the descendants it waited for.
+  const long peakKib = std::max(sampledKib, usage.ru_maxrss);
   std::ofstream report(arguments[1], std::ios::trunc);
   const auto cpuSeconds = [](const timeval& time) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
