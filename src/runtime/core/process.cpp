@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/fault_handover.h"
 #include "runtime/core/seam.h"
 #include "runtime/core/state.h"
 #include "runtime/core/user_input.h"
@@ -57,6 +58,7 @@ int RunProcess(ProgramEntry entry, std::vector<std::string> arguments) {
   state = core::State{};
   state.arguments = std::move(arguments);
   seam::RunBegins();
+  core::SetUserInterfaceThread();
   std::set_terminate(OnUncaughtException);
   if (!Reserve()) {
     Reserve() = std::make_unique<char[]>(kReserveBytes);  // zeroed, so its pages are really held
@@ -106,6 +108,9 @@ std::string ProgramFolder() {
 }
 
 void ShowFatalErrorAndExit(std::string_view fault) {
+  if (!core::OnUserInterfaceThread()) {
+    core::HandOverFault(fault);  // the windows are the user-interface thread's
+  }
   // The written report allocates nothing, so it is there even when memory is gone; the window
   // and the journal get the reserve, and do without when even that is not enough.
   WriteFatalReport(fault);

@@ -1,6 +1,7 @@
 // The windows of the program, the message loop and modal loading.
 #include <algorithm>
 
+#include "runtime/core/fault_handover.h"
 #include "runtime/core/seam.h"
 #include "runtime/core/state.h"
 #include "runtime/core/user_input.h"
@@ -222,6 +223,7 @@ void RunMessageLoop() {
 }
 
 void LetPendingMessagesRun() {
+  core::ReportHandedOverFault();
   seam::MessageStep();
   // The quit stays queued for the main loop: nothing more is dispatched once it is posted.
   if (!TheState().quitPosted) {
@@ -230,6 +232,7 @@ void LetPendingMessagesRun() {
 }
 
 void LetMessagesRunWhileBusy() {
+  core::ReportHandedOverFault();
   if (!TheState().quitPosted) {
     backend::DispatchPending();
   }
