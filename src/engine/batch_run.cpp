@@ -43,7 +43,7 @@ BatchCounts RunBatch(const BatchSettings& settings, const std::vector<std::strin
     if (!FailureOf(conversion, report.why)) {
       const auto number = settings.firstNumber + static_cast<std::int64_t>(entry);
       report.written = formatKnown && names.Write(settings.saveFolder, number, extension,
-                                                  conversion.output, {}, {}, report.output);
+                                                  conversion.output, {}, report.output);
       if (report.written) {
         report.bytes = conversion.output.size();
       } else {

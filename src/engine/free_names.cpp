@@ -17,12 +17,11 @@ std::string OutputName(const std::string& folder, std::int64_t number,
 
 bool FreeNameSearch::Write(const std::string& folder, std::int64_t number,
                            const std::string& extension, const rt::Bytes& picture,
-                           const BetweenTries& betweenTries, const TakenAnyway& takenAnyway,
-                           std::string& written) {
+                           const NameSearchHooks& hooks, std::string& written) {
   const bool sameFolder = folder == folder_ && extension == extension_;
   for (std::int64_t tries = 0;; ++tries, ++number) {
-    if (tries > 0 && betweenTries) {
-      betweenTries();
+    if (tries > 0 && hooks.betweenTries) {
+      hooks.betweenTries();
     }
     // After the entry's own number and the next one, the search goes on past where it last
     // found room: the numbers in between were taken a moment ago.
@@ -33,10 +32,11 @@ bool FreeNameSearch::Write(const std::string& folder, std::int64_t number,
       return false;  // no number is left to try
     }
     std::string name = OutputName(folder, number, extension);
-    if (rt::FileExists(name) || (takenAnyway && takenAnyway(name))) {
+    if (rt::FileExists(name) || (hooks.takenAnyway && hooks.takenAnyway(name))) {
       continue;
     }
-    if (const rt::NewFileResult result = rt::WriteNewFile(name, picture);
+    if (const rt::NewFileResult result = hooks.writeNewFile ? hooks.writeNewFile(name, picture)
+                                                            : rt::WriteNewFile(name, picture);
         result != rt::NewFileResult::NameTaken) {
       if (result != rt::NewFileResult::Written) {
         return false;  // a failure left nothing behind

@@ -8,20 +8,26 @@
 #include <string>
 
 #include "runtime/bytes.h"
+#include "runtime/files.h"
+
+// What a caller adds to the search; each may be left empty.
+struct NameSearchHooks {
+  // Runs between two tries; the desktop run lets window messages run there.
+  std::function<void()> betweenTries;
+  // True for a name that counts as taken although no file has it yet.
+  std::function<bool(const std::string&)> takenAnyway;
+  // Writes the new file in place of rt::WriteNewFile; the desktop run writes on another thread
+  // while the window answers.
+  std::function<rt::NewFileResult(const std::string&, const rt::Bytes&)> writeNewFile;
+};
 
 class FreeNameSearch {
  public:
-  // Runs between two tries; the desktop run lets window messages run there.
-  using BetweenTries = std::function<void()>;
-  // True for a name that counts as taken although no file has it yet.
-  using TakenAnyway = std::function<bool(const std::string&)>;
-
   // Writes `picture` as folder + separator + number + extension, or under the first free number
   // after it. True with the name in `written` when the picture was written; false when it
   // could not be, with nothing left behind and `written` untouched.
   bool Write(const std::string& folder, std::int64_t number, const std::string& extension,
-             const rt::Bytes& picture, const BetweenTries& betweenTries,
-             const TakenAnyway& takenAnyway, std::string& written);
+             const rt::Bytes& picture, const NameSearchHooks& hooks, std::string& written);
 
  private:
   // Where the last picture went in `folder_` with `extension_`: the numbers from the first try

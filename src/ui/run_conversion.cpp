@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/background_write.h"
 #include "engine/conversion.h"
 #include "engine/free_names.h"
 #include "engine/parallel_converter.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-// Names that a run waiting for its entry's conversion means to write. While it waits, messages
-// run, and a run started by them must not take the name the waiting entry would have taken had
-// it been written before the messages ran.
+// Names that a run waiting for its entry's conversion or write means to write. While it waits,
+// messages run, and a run started by them must not take the name the waiting entry would have
+// taken had it been written before the messages ran.
 std::vector<std::string>& NamesAwaited() {
   static std::vector<std::string> names;
   return names;
@@ -79,13 +80,20 @@ bool ConvertEntry(int number, const Turn& turn, ParallelConverter& converter, Fr
   if (FailureOf(conversion, why)) {
     return false;  // never the bytes of an earlier picture
   }
-  std::string written;
   // Messages run between the tries; the folder and the extension stay those of the turn,
-  // whatever the messages change.
+  // whatever the messages change. The file is written on another thread while the window
+  // answers; meanwhile its name is taken to any run those messages start.
+  NameSearchHooks hooks;
+  hooks.betweenTries = rt::LetPendingMessagesRun;
+  hooks.takenAnyway = IsAwaited;
+  hooks.writeNewFile = [](const std::string& name, const rt::Bytes& picture) {
+    const AwaitedName awaited(name);
+    return WriteNewFileWhileWaiting(name, picture, rt::LetMessagesRunWhileBusy);
+  };
+  std::string written;
   const std::string outputExtension = AppState.outputExtension;
   if (turn.saveFolder.empty() ||
-      !names.Write(turn.saveFolder, number, outputExtension, conversion.output,
-                   rt::LetPendingMessagesRun, IsAwaited, written)) {
+      !names.Write(turn.saveFolder, number, outputExtension, conversion.output, hooks, written)) {
     why = EntryFailure::CannotWrite;
     return false;
   }
