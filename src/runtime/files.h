@@ -16,12 +16,6 @@ Bytes ReadWholeFile(const std::string& path);
 
 enum class FileReadResult { Read, Unreadable, TooLarge };
 
-// Reads the file whole into `bytes` as ReadWholeFile does, unless it holds more than
-// `largestBytes` or its bytes cannot be held in memory: then TooLarge, and nothing of it is
-// read. Unreadable where ReadWholeFile gives an empty buffer for a file that is not empty.
-// `bytes` is untouched unless the result is Read.
-FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes, Bytes& bytes);
-
 // What tells one state of a file from another: which file it is, how long, and when it was last
 // written or changed. A file that nobody touched between two looks gives the same identity.
 struct FileIdentity {
@@ -32,10 +26,20 @@ struct FileIdentity {
   std::int64_t changed = 0;  // the status change on Linux, the creation on Windows
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
-// ReadWholeFileUpTo that also gives the identity of the file it opened, whenever it opened one
-// (also for TooLarge); `identity` is untouched when no file was opened.
+
+// Reads the file whole into `bytes` as ReadWholeFile does, unless it holds more than
+// `largestBytes` or its bytes cannot be held in memory: then TooLarge, and nothing of it is
+// read. Unreadable where ReadWholeFile gives an empty buffer for a file that is not empty.
+// `bytes` is untouched unless the result is Read. `identity` gets the identity of the file it
+// opened, whenever it opened one (also for TooLarge), and is untouched otherwise.
 FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes, Bytes& bytes,
                                  FileIdentity& identity);
+// The same for a caller that has no use for the identity.
+inline FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes,
+                                        Bytes& bytes) {
+  FileIdentity identity;
+  return ReadWholeFileUpTo(path, largestBytes, bytes, identity);
+}
 // The identity of the regular file at `path` as it is now; false, `identity` untouched, when there
 // is none or it cannot be looked at.
 bool IdentifyFile(const std::string& path, FileIdentity& identity);
@@ -82,8 +86,8 @@ class OpenFileSearch {
 };
 
 // The names of the folders inside `folder`, in no particular order, without "." and "..";
-// hidden ones count; links to folders do not, so that a descent cannot go round in a loop. False, `names` untouched, when the
-// folder cannot be listed.
+// hidden ones count; links to folders do not, so that a descent cannot go round in a loop. False,
+// `names` untouched, when the folder cannot be listed.
 bool ListSubfolders(const std::string& folder, std::vector<std::string>& names);
 
 }  // namespace rt

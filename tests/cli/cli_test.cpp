@@ -28,6 +28,7 @@ using ::testing::IsEmpty;
 using testing_support::CliProcess;
 using testing_support::CliResult;
 using testing_support::DecodeFile;
+using testing_support::FolderContents;
 using testing_support::MakeFolder;
 using testing_support::ReadWholeFile;
 using testing_support::SearchNames;
@@ -38,14 +39,6 @@ namespace fs = std::filesystem;
 
 void WritePicture(const std::string& path, std::uint32_t width, std::uint32_t height = 3) {
   testing_support::WriteBmp24(path, width, height, static_cast<std::uint8_t>(width));
-}
-
-std::map<std::string, std::string> FolderContents(const std::string& folder) {
-  std::map<std::string, std::string> contents;
-  for (const std::string& name : SearchNames(folder + "/*.*")) {
-    contents[name] = ReadWholeFile(folder + "/" + name);
-  }
-  return contents;
 }
 
 class CliTest : public ::testing::Test {

@@ -16,6 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using testing_support::FolderContents;
 using testing_support::PathIn;
 using testing_support::ReadWholeFile;
 using testing_support::SearchNames;
@@ -24,15 +25,6 @@ using testing_support::WriteBmp24;
 using testing_support::WriteWholeFile;
 
 constexpr std::int32_t kPng = 5;
-
-// Every file of a folder by name, with its bytes.
-std::map<std::string, std::string> FolderContents(const std::string& folder) {
-  std::map<std::string, std::string> contents;
-  for (const std::string& name : SearchNames(PathIn(folder, "*.*"))) {
-    contents[name] = ReadWholeFile(PathIn(folder, name));
-  }
-  return contents;
-}
 
 struct Committed {
   std::vector<std::size_t> order;

@@ -127,6 +127,14 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(FileSystemPath(path), ignored);
 }
 
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : SearchNames(PathIn(folder, "*.*"))) {
+    contents[name] = ReadWholeFile(PathIn(folder, name));
+  }
+  return contents;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(FileSystemPath(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ std::string RootFolderOf(const std::string& path);
 // The names the program's file search gives for `pattern`, in its order; a search that ran to
 // its end must have closed itself.
 std::vector<std::string> SearchNames(const std::string& pattern);
+// Every file of `folder` that the file search gives, by name, with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder);
 
 std::string WorkingFolder();
 // Sets an environment variable of this process.

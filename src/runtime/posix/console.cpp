@@ -1,14 +1,11 @@
-// The console on Linux: the standard streams, the CPU affinity and the signals.
+// The console on Linux: the standard streams and the signals.
 #include "runtime/console.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-
-#include "runtime/platform.h"
 
 namespace rt {
 namespace {
@@ -42,19 +39,6 @@ bool WriteToConsole(ConsoleStream stream, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
-}
-
-int UsableCores() {
-  cpu_set_t cores;
-  CPU_ZERO(&cores);
-  if (::sched_getaffinity(0, sizeof(cores), &cores) == 0) {
-    const int count = CPU_COUNT(&cores);
-    if (count > 0) {
-      return count;
-    }
-  }
-  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-  return online > 0 ? static_cast<int>(online) : 1;
 }
 
 void NoteInterrupts() {

@@ -1,4 +1,5 @@
-// The program's own path and folder on Linux.
+// The program's own path and folder on Linux, and the processors it may use.
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,19 @@ std::string ChosenFolderText(std::string folder) {
     folder.pop_back();
   }
   return folder;
+}
+
+int UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (::sched_getaffinity(0, sizeof(cores), &cores) == 0) {
+    const int count = CPU_COUNT(&cores);
+    if (count > 0) {
+      return count;
+    }
+  }
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
 }
 
 }  // namespace rt

@@ -73,12 +73,6 @@ Bytes ReadWholeFile(const std::string& path) {
   }
 }
 
-FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes,
-                                 Bytes& bytes) {
-  FileIdentity identity;
-  return ReadWholeFileUpTo(path, largestBytes, bytes, identity);
-}
-
 FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes, Bytes& bytes,
                                  FileIdentity& identity) {
   FileIdentity opened;

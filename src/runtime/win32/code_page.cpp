@@ -17,18 +17,7 @@ int MultiByteToWideChar(unsigned codePage, unsigned flags, const char* text, int
 }
 
 std::string Utf8FromSystem(std::string_view text) {
-  const std::wstring wide = win32::WideFromSystem(text);
-  if (wide.empty()) {
-    return {};
-  }
-  const int length = static_cast<int>(wide.size());
-  const int bytes =
-      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0) {
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), bytes, nullptr, nullptr);
-  }
-  return utf8;
+  return win32::Utf8FromWide(win32::WideFromSystem(text));
 }
 
 }  // namespace rt

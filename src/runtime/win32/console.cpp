@@ -1,13 +1,9 @@
-// The console on Windows: the standard handles, the process's affinity and the console's
-// control events.
+// The console on Windows: the standard handles and the console's control events.
 #include "runtime/console.h"
 
 #include <windows.h>
 
 #include <atomic>
-#include <bitset>
-
-#include "runtime/platform.h"
 
 namespace rt {
 namespace {
@@ -50,20 +46,6 @@ bool WriteToConsole(ConsoleStream stream, std::string_view text) {
     text.remove_prefix(written);
   }
   return true;
-}
-
-int UsableCores() {
-  DWORD_PTR process = 0;
-  DWORD_PTR system = 0;
-  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) != FALSE) {
-    const auto count = static_cast<int>(std::bitset<sizeof(DWORD_PTR) * 8>(process).count());
-    if (count > 0) {
-      return count;
-    }
-  }
-  SYSTEM_INFO info{};
-  ::GetSystemInfo(&info);
-  return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
 }
 
 void NoteInterrupts() {

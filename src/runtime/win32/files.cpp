@@ -85,12 +85,6 @@ Bytes ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes,
-                                 Bytes& bytes) {
-  FileIdentity identity;
-  return ReadWholeFileUpTo(path, largestBytes, bytes, identity);
-}
-
 FileReadResult ReadWholeFileUpTo(const std::string& path, std::uint64_t largestBytes, Bytes& bytes,
                                  FileIdentity& identity) {
   if (path.empty()) {
@@ -146,10 +140,9 @@ bool IdentifyFile(const std::string& path, FileIdentity& identity) {
     return false;
   }
   // Opened only to look at: any sharing, no access to the contents.
-  const win32::UniqueFileHandle file(
-      ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  const win32::UniqueFileHandle file(::CreateFileA(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   FileIdentity found;
   if (!file.IsOpen() || !IdentityOfOpenFile(file.Get(), found)) {
     return false;

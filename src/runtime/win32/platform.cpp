@@ -1,9 +1,10 @@
-// The program's own path and folder on Windows, OLE for the user-interface thread, the bound
-// libraries, and the fatal report's trace.
+// The program's own path and folder on Windows, the processors it may use, OLE for the
+// user-interface thread, the bound libraries, and the fatal report's trace.
 #include "runtime/platform.h"
 
 #include <windows.h>
 
+#include <bitset>
 #include <string>
 
 #include "runtime/win32/dynamic_calls.h"
@@ -126,6 +127,20 @@ std::string ChosenFolderText(std::string folder) {
     folder.pop_back();
   }
   return folder;
+}
+
+int UsableCores() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) != FALSE) {
+    const auto count = static_cast<int>(std::bitset<sizeof(DWORD_PTR) * 8>(process).count());
+    if (count > 0) {
+      return count;
+    }
+  }
+  SYSTEM_INFO info{};
+  ::GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
 }
 
 }  // namespace rt

@@ -18,6 +18,20 @@ std::wstring ToWide(UINT codePage, std::string_view text) {
   return wide;
 }
 
+std::string FromWide(UINT codePage, std::wstring_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int length = static_cast<int>(text.size());
+  const int bytes =
+      ::WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+  if (bytes > 0) {
+    ::WideCharToMultiByte(codePage, 0, text.data(), length, narrow.data(), bytes, nullptr, nullptr);
+  }
+  return narrow;
+}
+
 }  // namespace
 
 std::wstring WideFromUtf8(std::string_view text) {
@@ -29,17 +43,11 @@ std::wstring WideFromSystem(std::string_view text) {
 }
 
 std::string SystemFromWide(std::wstring_view text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length = static_cast<int>(text.size());
-  const int bytes =
-      ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0) {
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, narrow.data(), bytes, nullptr, nullptr);
-  }
-  return narrow;
+  return FromWide(CP_ACP, text);
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+  return FromWide(CP_UTF8, text);
 }
 
 std::wstring ResourceName(std::string_view name) {

@@ -11,6 +11,7 @@ namespace rt::win32 {
 std::wstring WideFromUtf8(std::string_view text);
 std::wstring WideFromSystem(std::string_view text);
 std::string SystemFromWide(std::wstring_view text);
+std::string Utf8FromWide(std::wstring_view text);
 
 // The name of the program's resource that a window description names: "toolbar-strip" is
 // TOOLBAR_STRIP, since a resource script takes no "-" in a name.
