@@ -51,6 +51,8 @@ ParallelConverter::ParallelConverter(std::vector<ConversionJob> jobs, int thread
   if (jobs_.empty()) {
     return;
   }
+  // Workers look at how many they are: none goes on before all have started.
+  const std::scoped_lock lock(mutex_);
   for (int started = 0; started < threads; ++started) {
     try {
       workers_.emplace_back([this] { Work(); });

@@ -42,8 +42,6 @@ class ParallelConverter {
   // fits; as Take otherwise.
   bool ConvertNow(const ConversionJob& job, Conversion& conversion, const WaitStep& step);
 
-  std::size_t Workers() const { return workers_.size(); }
-
  private:
   // Finished pictures that may wait for their turn beyond one per worker.
   static constexpr std::size_t kWaitingPictures = 2;
